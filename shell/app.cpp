@@ -1,0 +1,85 @@
+#include "app.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
+namespace {
+
+void ShowStopBox(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+}  // namespace
+
+TApplication& Application() {
+    static TApplication app{QString(), ShowStopBox};
+    return app;
+}
+
+QString ErrorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+    return message;
+}
+
+void TApplication::HandleException(const Exception& e) {
+    const QString text = ErrorBoxText(e.Message());
+    if (ShowErrorBox)
+        ShowErrorBox(Title, text);
+    else
+        ShowStopBox(Title, text);
+}
+
+void TApplication::ProcessMessages() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Sleep(int milliseconds) {
+    if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const Exception& e) {
+        Application().HandleException(e);
+    } catch (const std::exception& e) {
+        Application().HandleException(Exception(QString::fromUtf8(e.what())));
+    } catch (...) {
+        Application().HandleException(Exception(QStringLiteral("Unknown error")));
+    }
+}
+
+QStringList CalculatorCandidates() {
+    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+            QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
+            QStringLiteral("qalculate-gtk"),    QStringLiteral("qalculate-qt"),
+            QStringLiteral("speedcrunch"),      QStringLiteral("xcalc")};
+}
+
+bool LaunchCalculator() {
+#ifdef Q_OS_WIN
+    auto r = reinterpret_cast<INT_PTR>(
+        ShellExecuteA(nullptr, nullptr, "calc.exe", nullptr, nullptr, SW_SHOWNORMAL));
+    return r > 32;
+#else
+    // Each press starts one more calculator; the bench neither waits for nor tracks it.
+    for (const QString& name : CalculatorCandidates()) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty()) return QProcess::startDetached(path, {});
+    }
+    return false;
+#endif
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The application object: its title, the default error box, ProcessMessages, the calculator
+// launcher, and the one dispatcher through which every control event reaches stand code.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "exception.h"
+
+class TApplication {
+public:
+    // The program file's name up to its first full stop, every letter after the first in
+    // lower case ("spectrolab"); the caption of the error box.
+    QString Title;
+
+    // Shows the error box for an exception that escaped a handler; the program goes on.
+    void HandleException(const Exception& e);
+    // The box itself: modal, stop icon, OK, caption Title. Tests replace it with a recorder.
+    std::function<void(const QString& caption, const QString& text)> ShowErrorBox;
+
+    // Runs the events queued now, timers and the release of a held button included.
+    void ProcessMessages();
+    // Blocks the user-interface thread, as the bench's 100 ms pause asks.
+    void Sleep(int milliseconds);
+};
+
+TApplication& Application();
+
+// The message shown for an error: a full stop is appended when the last character comes after
+// "." in character-code order ("'abc' is not a valid integer value.").
+QString ErrorBoxText(const QString& message);
+
+// Runs a handler; an Exception (or any other exception) it throws goes to the error box and
+// never unwinds through Qt's event loop.
+void Dispatch(const std::function<void()>& handler);
+
+// Starts the first desktop calculator found on the PATH, detached; returns false (and shows
+// nothing) when none can be started.
+bool LaunchCalculator();
+// The calculators tried, in order.
+QStringList CalculatorCandidates();

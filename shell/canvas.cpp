@@ -1,0 +1,336 @@
+// The exact raster: every operation writes Format_RGB32 pixels directly, so a colour written is
+// read back unchanged, and every operation clips by computing the visible part first.
+#include "canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "convert.h"
+#include "picture.h"
+
+namespace {
+
+using i64 = std::int64_t;
+using i128 = __int128;
+
+// Dash pattern of a 1-pixel dashed pen, counted in pixels of the thin rule from the start of
+// each LineTo: 18 pen-coloured pixels, then 6 brush-coloured ones.
+constexpr i64 kDashOn = 18;
+constexpr i64 kDashPeriod = 24;
+
+// Floor division for a positive divisor.
+i128 FloorDiv(i128 a, i128 b) {
+    i128 q = a / b;
+    if ((a % b != 0) && (a < 0)) --q;
+    return q;
+}
+
+QRgb* Row(QImage& img, int y) { return reinterpret_cast<QRgb*>(img.scanLine(y)); }
+const QRgb* Row(const QImage& img, int y) {
+    return reinterpret_cast<const QRgb*>(img.constScanLine(y));
+}
+
+// Fills the rectangle [left, right) x [top, bottom), clipped to the image.
+void FillClipped(QImage& img, i64 left, i64 top, i64 right, i64 bottom, QRgb pixel) {
+    const i64 x0 = std::max<i64>(left, 0), x1 = std::min<i64>(right, img.width());
+    const i64 y0 = std::max<i64>(top, 0), y1 = std::min<i64>(bottom, img.height());
+    if (x0 >= x1 || y0 >= y1) return;
+    for (i64 y = y0; y < y1; ++y) {
+        QRgb* row = Row(img, int(y));
+        std::fill(row + x0, row + x1, pixel);
+    }
+}
+
+// Destination-to-source index maps of a nearest-neighbour scaling of `srcLen` pixels onto
+// `dstLen` pixels starting at `dstStart`, for the visible destination indices [from, to) only.
+// The sample of destination pixel i is the source pixel under its centre:
+// floor((2i + 1) * srcLen / (2 * dstLen)).
+std::vector<int> SampleMap(i64 dstStart, i64 dstLen, i64 srcLen, i64 from, i64 to) {
+    std::vector<int> map;
+    map.reserve(size_t(std::max<i64>(to - from, 0)));
+    for (i64 d = from; d < to; ++d) {
+        const i128 i = d - dstStart;
+        map.push_back(int((2 * i + 1) * srcLen / (2 * i128(dstLen))));
+    }
+    return map;
+}
+
+// Copies `src` scaled into [left, right) x [top, bottom) of `dst`, touching only the visible
+// destination pixels. With a key, source pixels of that colour leave the destination as it was.
+void StretchCopy(QImage& dst, i64 left, i64 top, i64 right, i64 bottom, const QImage& src,
+                 std::optional<TColor> key) {
+    const i64 w = right - left, h = bottom - top;
+    if (w <= 0 || h <= 0 || src.width() <= 0 || src.height() <= 0) return;
+    const i64 x0 = std::max<i64>(left, 0), x1 = std::min<i64>(right, dst.width());
+    const i64 y0 = std::max<i64>(top, 0), y1 = std::min<i64>(bottom, dst.height());
+    if (x0 >= x1 || y0 >= y1) return;
+
+    const std::vector<int> cols = SampleMap(left, w, src.width(), x0, x1);
+    const std::vector<int> rows = SampleMap(top, h, src.height(), y0, y1);
+    const QRgb keyPixel = key ? PixelFromColor(*key) : 0;
+    for (i64 y = y0; y < y1; ++y) {
+        const QRgb* s = Row(src, rows[size_t(y - y0)]);
+        QRgb* d = Row(dst, int(y)) + x0;
+        if (key) {
+            for (size_t c = 0; c < cols.size(); ++c) {
+                const QRgb p = s[cols[c]] | 0xFF000000u;
+                if (p != keyPixel) d[c] = p;
+            }
+        } else {
+            for (size_t c = 0; c < cols.size(); ++c) d[c] = s[cols[c]] | 0xFF000000u;
+        }
+    }
+}
+
+QFont QtFont(const TFont& f) {
+    QFont font(f.Name);
+    font.setPixelSize(std::max(1, f.PixelHeight()));
+    font.setBold(f.Bold);
+    font.setItalic(f.Italic);
+    // Unsmoothed glyphs: the scene carries only the brush and font colours.
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+}  // namespace
+
+int TFont::PixelHeight() const { return int(Round(Size * 96.0L / 72.0L)); }
+
+TPixelRef::operator TColor() const { return canvas_->Pixel(x_, y_); }
+
+TPixelRef& TPixelRef::operator=(TColor c) {
+    canvas_->SetPixel(x_, y_, c);
+    return *this;
+}
+
+TCanvas::TCanvas(QImage* raster, std::function<void()> changed)
+    : raster_(raster), changed_(std::move(changed)) {
+    // The pixel code below addresses 32-bit pixels; any other layout is converted once here.
+    if (!raster_->isNull() && raster_->format() != QImage::Format_RGB32)
+        *raster_ = raster_->convertToFormat(QImage::Format_RGB32);
+}
+
+TRect TCanvas::ClipRect() const { return Rect(0, 0, Width(), Height()); }
+
+void TCanvas::FillRect(const TRect& r) {
+    FillClipped(*raster_, r.Left, r.Top, r.Right, r.Bottom, PixelFromColor(Brush.Color));
+    Changed();
+}
+
+void TCanvas::MoveTo(int x, int y) { pos_ = QPoint(x, y); }
+
+void TCanvas::LineTo(int x, int y) {
+    const QPoint p0 = pos_;
+    if (Pen.Width() >= 2)
+        // A wide dashed pen draws solid, as the thin dash pattern has no meaning across a band.
+        PlotWide(p0.x(), p0.y(), x, y, Pen.Width());
+    else
+        PlotThin(p0.x(), p0.y(), x, y, Pen.Style == psDash);
+    pos_ = QPoint(x, y);
+    Changed();
+}
+
+// The thin rule: n = max(|dx|, |dy|) steps along the longer axis, step i (0 <= i < n) sets the
+// pixel at major + i along that axis and, across it, the nearest pixel to the ideal line:
+// minor offset floor((2 i |d_minor| + n) / (2 n)) (a tie goes away from the start). The end point
+// (step n) is never set. Only the steps whose pixel lies in the raster are visited: the major
+// axis gives a range of steps directly, and as the minor offset never decreases with i, the
+// range where it stays inside is found by bisection.
+void TCanvas::PlotThin(int x0, int y0, int x1, int y1, bool dashed) {
+    const i64 dx = i64(x1) - x0, dy = i64(y1) - y0;
+    const i64 n = std::max(std::abs(dx), std::abs(dy));
+    if (n == 0) return;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const i64 majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
+    const i64 majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const i64 minorDelta = xMajor ? dy : dx;
+    const i64 minorStep = minorDelta < 0 ? -1 : 1;
+    const i64 minorAbs = std::abs(minorDelta);
+    const i64 majorLimit = xMajor ? Width() : Height(), minorLimit = xMajor ? Height() : Width();
+
+    auto minorAt = [&](i64 i) -> i64 {
+        return minorStart + minorStep * i64(FloorDiv(2 * i128(i) * minorAbs + n, 2 * i128(n)));
+    };
+
+    // Steps whose major coordinate is inside [0, majorLimit).
+    i64 lo, hi;  // [lo, hi)
+    if (majorStep > 0) {
+        lo = -majorStart;
+        hi = majorLimit - majorStart;
+    } else {
+        lo = majorStart - (majorLimit - 1);
+        hi = majorStart + 1;
+    }
+    lo = std::max<i64>(lo, 0);
+    hi = std::min<i64>(hi, n);
+    if (lo >= hi) return;
+
+    // minorAt moves monotonically in minorStep's direction: find the first step at which it is
+    // not yet past the far edge and the first step at which it has left through the far edge.
+    auto inside = [&](i64 m) { return m >= 0 && m < minorLimit; };
+    auto beforeWindow = [&](i64 m) { return minorStep > 0 ? m < 0 : m >= minorLimit; };
+    auto firstWhere = [&](i64 a, i64 b, auto pred) {  // first i in [a, b) with pred, else b
+        while (a < b) {
+            const i64 mid = a + (b - a) / 2;
+            if (pred(mid))
+                b = mid;
+            else
+                a = mid + 1;
+        }
+        return a;
+    };
+    const i64 first = firstWhere(lo, hi, [&](i64 i) { return !beforeWindow(minorAt(i)); });
+    const i64 last = firstWhere(first, hi, [&](i64 i) { return !inside(minorAt(i)); });
+
+    const QRgb pen = PixelFromColor(Pen.Color), gap = PixelFromColor(Brush.Color);
+    for (i64 i = first; i < last; ++i) {
+        const i64 major = majorStart + majorStep * i, minor = minorAt(i);
+        const int px = int(xMajor ? major : minor), py = int(xMajor ? minor : major);
+        Row(*raster_, py)[px] = (!dashed || i % kDashPeriod < kDashOn) ? pen : gap;
+    }
+}
+
+// The wide rule: the pixels whose centres lie closer than width / 2 to the segment P0-P1, a band
+// with round caps. For an odd width the segment runs through the pixel centres of its end points;
+// for an even width through their top-left corners, so that a horizontal band of width w covers
+// exactly w rows (width 3 at y: rows y - 1..y + 1; width 2: rows y - 1 and y). Both end points
+// are always covered. The capsule is convex, so each visible row is one span, computed directly.
+void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
+    using ld = long double;
+    const ld r = ld(width) / 2;
+    const ld c = (width % 2 == 0) ? 0.5L : 0.0L;  // pixel centre offset from its index
+    const ld ax = x0, ay = y0, bx = x1, by = y1;
+    const ld vx = bx - ax, vy = by - ay;
+    const ld len = std::sqrt(vx * vx + vy * vy);
+
+    const i64 rowFirst = std::max<i64>(0, i64(std::floor(std::min(ay, by) - r - c)));
+    const i64 rowLast = std::min<i64>(Height() - 1, i64(std::ceil(std::max(ay, by) + r - c)));
+    const QRgb pen = PixelFromColor(Pen.Color);
+    for (i64 py = rowFirst; py <= rowLast; ++py) {
+        const ld yc = ld(py) + c;
+        ld lo = INFINITY, hi = -INFINITY;  // open interval of x covered on this row
+        auto unite = [&](ld a, ld b) {
+            if (a < b) {
+                lo = std::min(lo, a);
+                hi = std::max(hi, b);
+            }
+        };
+        // Round caps.
+        for (const auto& [px, pyc] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+            const ld d = yc - pyc, s = r * r - d * d;
+            if (s > 0) unite(px - std::sqrt(s), px + std::sqrt(s));
+        }
+        // The band between: |n . (X - A)| < r and 0 <= u . (X - A) <= len, linear in x.
+        if (len > 0) {
+            const ld ux = vx / len, uy = vy / len, nx = -uy, ny = ux;
+            ld a = -INFINITY, b = INFINITY;
+            auto slab = [&](ld coef, ld off, ld min, ld max) {  // min < coef * x + off < max
+                if (coef == 0) {
+                    if (!(off > min && off < max)) a = INFINITY;
+                    return;
+                }
+                ld p = (min - off) / coef, q = (max - off) / coef;
+                if (p > q) std::swap(p, q);
+                a = std::max(a, p);
+                b = std::min(b, q);
+            };
+            slab(nx, -nx * ax + ny * (yc - ay), -r, r);
+            slab(ux, -ux * ax + uy * (yc - ay), -1e-9L, len + 1e-9L);
+            unite(a, b);
+        }
+        if (!(lo < hi)) continue;
+        // Pixel px is covered when lo < px + c < hi.
+        const i64 xFirst = std::max<i64>(0, i64(std::floor(lo - c)) + 1);
+        const i64 xLast = std::min<i64>(Width() - 1, i64(std::ceil(hi - c)) - 1);
+        if (xFirst > xLast) continue;
+        QRgb* row = Row(*raster_, int(py));
+        std::fill(row + xFirst, row + xLast + 1, pen);
+    }
+}
+
+int TCanvas::TextWidth(const QString& text) const {
+    return QFontMetrics(QtFont(Font), raster_).horizontalAdvance(text);
+}
+
+int TCanvas::TextHeight(const QString&) const {
+    const QFontMetrics fm(QtFont(Font), raster_);
+    return fm.ascent() + fm.descent();
+}
+
+// The cell (sum of advances x ascent + descent) is filled with the brush first, then the glyphs
+// are drawn unsmoothed in the font colour with their baseline at y + ascent.
+void TCanvas::TextOut(int x, int y, const QString& text) {
+    const QFont font = QtFont(Font);
+    const QFontMetrics fm(font, raster_);
+    const int width = fm.horizontalAdvance(text);
+    FillClipped(*raster_, x, y, i64(x) + width, i64(y) + fm.ascent() + fm.descent(),
+                PixelFromColor(Brush.Color));
+    if (!text.isEmpty() && !raster_->isNull()) {
+        QPainter painter(raster_);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgb(PixelFromColor(Font.Color)));
+        painter.drawText(QPoint(x, y + fm.ascent()), text);
+    }
+    pos_ = QPoint(x + width, y);
+    Changed();
+}
+
+void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
+    // A shallow copy: should the graphic be this very raster, the first write detaches the
+    // raster and the copy keeps reading the unchanged source.
+    const QImage src = graphic.Pixels();
+    StretchCopy(*raster_, x, y, i64(x) + src.width(), i64(y) + src.height(),
+                src.format() == QImage::Format_RGB32 ? src
+                                                     : src.convertToFormat(QImage::Format_RGB32),
+                graphic.Transparent ? graphic.TransparentColor() : std::nullopt);
+    Changed();
+}
+
+void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
+    const QImage src = graphic.Pixels();
+    StretchCopy(*raster_, r.Left, r.Top, r.Right, r.Bottom,
+                src.format() == QImage::Format_RGB32 ? src
+                                                     : src.convertToFormat(QImage::Format_RGB32),
+                graphic.Transparent ? graphic.TransparentColor() : std::nullopt);
+    Changed();
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return clInvalid;
+    const QImage& raster = *raster_;
+    return ColorFromPixel(Row(raster, y)[x]);
+}
+
+// A write outside the raster changes nothing and so reports no change.
+void TCanvas::SetPixel(int x, int y, TColor c) {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+    Row(*raster_, y)[x] = PixelFromColor(c);
+    Changed();
+}
+
+TBitmap::TBitmap(int width, int height)
+    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32),
+      canvas_(std::make_unique<TCanvas>(&image_, [this] {
+          if (onChange_) onChange_();
+      })) {
+    image_.fill(0xFFFFFFFFu);
+}
+
+TBitmap::TBitmap(const QImage& image)
+    : image_(image.convertToFormat(QImage::Format_RGB32)),
+      canvas_(std::make_unique<TCanvas>(&image_, [this] {
+          if (onChange_) onChange_();
+      })) {}
+
+// The copy gets its own pixels and a fresh canvas; the change callback belongs to whoever holds
+// the original and is not copied.
+TBitmap::TBitmap(const TBitmap& other)
+    : image_(other.image_.copy()), canvas_(std::make_unique<TCanvas>(&image_, [this] {
+          if (onChange_) onChange_();
+      })) {}

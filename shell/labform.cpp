@@ -1,0 +1,145 @@
+#include "labform.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyleFactory>
+
+#include "app.h"
+#include "picture.h"
+
+namespace {
+
+constexpr int kClientWidth = 992;
+constexpr int kPageHeight = 617;
+constexpr int kButtonTop = 632;
+
+TButton* MakePageButton(QWidget* parent, const QString& caption, int left) {
+    auto* b = new TButton(parent);
+    b->SetBounds(left, kButtonTop, 120, 25);
+    b->setFont(MakeFont(QStringLiteral("Arial"), 16));
+    b->SetCaption(caption);
+    return b;
+}
+
+TPanel* MakePage(QWidget* parent) {
+    auto* p = new TPanel(parent);
+    p->SetBounds(0, 0, kClientWidth, kPageHeight);
+    return p;
+}
+
+// Focusable descendants of a page in their current focus-chain order.
+QList<QWidget*> FocusablesOf(QWidget* page) {
+    QList<QWidget*> out;
+    QWidget* w = page->nextInFocusChain();
+    while (w && w != page) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) out.append(w);
+        w = w->nextInFocusChain();
+        if (out.size() > 1000) break;
+    }
+    return out;
+}
+
+}  // namespace
+
+TLabForm::TLabForm(const QString& caption, int clientHeight) : QWidget(nullptr) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(caption);
+    setFixedSize(kClientWidth, clientHeight);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(MakeFont(QStringLiteral("MS Sans Serif"), 11));
+    setWindowOpacity(1.0);
+
+    // Pages lie on top of one another; P3 uppermost, then P2, then P1.
+    P1 = MakePage(this);
+    P2 = MakePage(this);
+    P3 = MakePage(this);
+    P3->SetBevelRaised(true);
+
+    Button4 = MakePageButton(this, QStringLiteral("Заставка"), 5);
+    Button1 = MakePageButton(this, QStringLiteral("Ход работы"), 141);
+    Button2 = MakePageButton(this, QStringLiteral("Эксперимент"), 277);
+    Button3 = MakePageButton(this, QStringLiteral("Калькулятор"), 413);
+    Button5 = MakePageButton(this, QStringLiteral("Закрыть"), 840);
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    FinishTabOrder();
+}
+
+void TLabForm::FinishTabOrder() {
+    // Button1, the title page, Button2..Button5, the procedure page, the experiment page.
+    QList<QWidget*> chain;
+    chain << Button1 << FocusablesOf(P1) << Button2 << Button3 << Button4 << Button5
+          << FocusablesOf(P2) << FocusablesOf(P3);
+    for (int i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+void TLabForm::FormCreate() {
+    Dispatch([this] {
+        P1->SetVisible(true);
+        P2->SetVisible(false);
+        P3->SetVisible(false);
+        StandStartup();
+        paint_st();
+    });
+}
+
+void TLabForm::Button4Click() {
+    P1->SetVisible(true);
+    P2->SetVisible(false);
+    P3->SetVisible(false);
+}
+
+void TLabForm::Button1Click() {
+    P1->SetVisible(false);
+    P2->SetVisible(true);
+    P3->SetVisible(false);
+}
+
+void TLabForm::Button2Click() {
+    P1->SetVisible(false);
+    P2->SetVisible(false);
+    P3->SetVisible(true);
+}
+
+void TLabForm::Button3Click() {
+    // A missing calculator changes nothing and says nothing.
+    LaunchCalculator();
+}
+
+void TLabForm::Button5Click() { close(); }
+
+void TLabForm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    if (QScreen* s = screen()) {
+        const QRect avail = s->availableGeometry();
+        move(avail.center() - QPoint(width() / 2, height() / 2));
+    }
+    Button1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void InitLabApplication() {
+    // The title is the program file's name up to its first full stop, every letter after the
+    // first in lower case.
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    name = name.section(QLatin1Char('.'), 0, 0);
+    if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
+    Application().Title = name;
+    QApplication::setApplicationName(name);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const auto icon = LoadPicture(QStringLiteral(":/shell/icon.bmp"));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon->Pixels())));
+}
+
+int RunLabLoop() { return QApplication::exec(); }

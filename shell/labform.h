@@ -1,0 +1,49 @@
+#pragma once
+// The frame both benches share: the fixed white window, the three overlaid pages P1..P3 and
+// the five page buttons under them. A bench derives TForm1 from it, builds its page content,
+// and calls FormCreate() at the end of its constructor.
+#include <QWidget>
+
+#include "controls.h"
+
+class TLabForm : public QWidget {
+public:
+    // `caption` is the window's title, `clientHeight` 665 or 669.
+    TLabForm(const QString& caption, int clientHeight);
+
+    TPanel* P1;  // title page
+    TPanel* P2;  // procedure page
+    TPanel* P3;  // experiment page
+    TButton* Button1;  // "Ход работы"
+    TButton* Button2;  // "Эксперимент"
+    TButton* Button3;  // "Калькулятор"
+    TButton* Button4;  // "Заставка"
+    TButton* Button5;  // "Закрыть"
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+
+    // The redraw of the whole scene from the bench's state.
+    virtual void paint_st() = 0;
+
+protected:
+    // P1 visible, P2 and P3 hidden, the bench's start-up steps, paint_st once.
+    void FormCreate();
+    // The bench's own start-up steps (none by default).
+    virtual void StandStartup() {}
+    // Puts the page panels into the tab chain after the page buttons as the frame orders them.
+    void FinishTabOrder();
+
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool shownOnce_ = false;
+};
+
+// Start-up of a bench's main(): after the QApplication exists, sets the application's title
+// and window icon. RunLabLoop() runs the message loop and returns the exit code (0).
+void InitLabApplication();
+int RunLabLoop();

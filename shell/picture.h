@@ -1,0 +1,75 @@
+#pragma once
+// Decoded pictures: 24-bit bitmaps (Qt), GIFs with every frame, delay, palette and
+// transparency index (giflib), JPEGs (Qt). All pictures come from the program's own
+// resources; asking for one that is not embedded aborts start-up with a clear message.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "canvas.h"
+#include "color.h"
+
+class TGraphic {
+public:
+    enum class Kind { Bitmap, Gif, Jpeg };
+
+    struct GifFrame {
+        QImage image;                         // the composed frame, Format_RGB32, screen size
+        int delay = 0;                        // hundredths of a second
+        int disposal = 0;                     // GIF disposal method
+        int transparentIndex = -1;            // -1: no transparency index
+        std::optional<TColor> transparentColor;  // palette colour of transparentIndex
+        int left = 0, top = 0, width = 0, height = 0;  // the frame's own rectangle
+        int localPaletteSize = 0;             // 0: uses the global palette
+    };
+    struct GifInfo {
+        int globalPaletteSize = 0;
+        std::vector<TColor> globalPalette;
+        int loopCount = -1;  // NETSCAPE2.0 loop count, -1 when absent
+        std::vector<GifFrame> frames;
+    };
+
+    static std::shared_ptr<TGraphic> FromBitmap(const QImage& image);
+    static std::shared_ptr<TGraphic> NewBitmap(int width, int height);
+    static std::shared_ptr<TGraphic> FromGif(const QByteArray& data);  // throws Exception
+    static std::shared_ptr<TGraphic> FromJpeg(const QByteArray& data);  // throws Exception
+    // Decodes by the file's own signature (BM, GIF8, JPEG SOI).
+    static std::shared_ptr<TGraphic> Decode(const QByteArray& data);
+
+    TGraphic(const TGraphic& other);  // deep copy (a bitmap gets its own raster)
+    TGraphic& operator=(const TGraphic&) = delete;
+
+    Kind kind() const { return kind_; }
+    int Width() const;
+    int Height() const;
+    bool Empty() const { return Width() <= 0 || Height() <= 0; }
+
+    // Set by the holding image control from its own Transparent flag.
+    bool Transparent = false;
+    // The colour left out when drawn transparently: a bitmap's bottom-left pixel read now,
+    // a GIF frame's transparency-index colour, never for JPEG.
+    std::optional<TColor> TransparentColor() const;
+
+    // Pixels of the current frame (the only frame for bitmaps and JPEGs).
+    const QImage& Pixels() const;
+    int FrameCount() const;
+    int CurrentFrame() const { return frame_; }
+    void SetCurrentFrame(int index);
+
+    TBitmap* Bitmap() { return bitmap_.get(); }  // null unless kind() == Bitmap
+    const GifInfo* Gif() const { return gif_.get(); }
+
+private:
+    TGraphic() = default;
+    Kind kind_ = Kind::Bitmap;
+    std::unique_ptr<TBitmap> bitmap_;
+    std::shared_ptr<const GifInfo> gif_;
+    QImage jpeg_;
+    int frame_ = 0;
+};
+
+// The picture embedded as resource ":/<stand>/<name>.<ext>"; aborts with a message when absent.
+std::shared_ptr<TGraphic> LoadPicture(const QString& resourcePath);

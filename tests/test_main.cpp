@@ -1,0 +1,20 @@
+// Main of every test executable: one QApplication on the offscreen platform for all cases.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "app.h"
+#include "labform.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    InitLabApplication();
+    // A test that forgets its recorder must not hang on a modal box.
+    Application().ShowErrorBox = [](const QString& caption, const QString& text) {
+        ADD_FAILURE() << "unexpected error box [" << caption.toStdString()
+                      << "]: " << text.toStdString();
+    };
+    return RUN_ALL_TESTS();
+}
