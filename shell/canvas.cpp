@@ -29,7 +29,9 @@ i128 FloorDiv(i128 a, i128 b) {
     return q;
 }
 
-QRgb* Row(QImage& img, int y) { return reinterpret_cast<QRgb*>(img.scanLine(y)); }
+QRgb* Row(QImage& img, int y) {
+    return reinterpret_cast<QRgb*>(img.scanLine(y));
+}
 const QRgb* Row(const QImage& img, int y) {
     return reinterpret_cast<const QRgb*>(img.constScanLine(y));
 }
@@ -98,9 +100,13 @@ QFont QtFont(const TFont& f) {
 
 }  // namespace
 
-int TFont::PixelHeight() const { return int(Round(Size * 96.0L / 72.0L)); }
+int TFont::PixelHeight() const {
+    return int(Round(Size * 96.0L / 72.0L));
+}
 
-TPixelRef::operator TColor() const { return canvas_->Pixel(x_, y_); }
+TPixelRef::operator TColor() const {
+    return canvas_->Pixel(x_, y_);
+}
 
 TPixelRef& TPixelRef::operator=(TColor c) {
     canvas_->SetPixel(x_, y_, c);
@@ -114,19 +120,23 @@ TCanvas::TCanvas(QImage* raster, std::function<void()> changed)
         *raster_ = raster_->convertToFormat(QImage::Format_RGB32);
 }
 
-TRect TCanvas::ClipRect() const { return Rect(0, 0, Width(), Height()); }
+TRect TCanvas::ClipRect() const {
+    return Rect(0, 0, Width(), Height());
+}
 
 void TCanvas::FillRect(const TRect& r) {
     FillClipped(*raster_, r.Left, r.Top, r.Right, r.Bottom, PixelFromColor(Brush.Color));
     Changed();
 }
 
-void TCanvas::MoveTo(int x, int y) { pos_ = QPoint(x, y); }
+void TCanvas::MoveTo(int x, int y) {
+    pos_ = QPoint(x, y);
+}
 
 void TCanvas::LineTo(int x, int y) {
     const QPoint p0 = pos_;
+    // A wide dashed pen draws solid: the dash pattern belongs to the thin rule only.
     if (Pen.Width() >= 2)
-        // A wide dashed pen draws solid, as the thin dash pattern has no meaning across a band.
         PlotWide(p0.x(), p0.y(), x, y, Pen.Width());
     else
         PlotThin(p0.x(), p0.y(), x, y, Pen.Style == psDash);
@@ -285,19 +295,19 @@ void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
     // A shallow copy: should the graphic be this very raster, the first write detaches the
     // raster and the copy keeps reading the unchanged source.
     const QImage src = graphic.Pixels();
-    StretchCopy(*raster_, x, y, i64(x) + src.width(), i64(y) + src.height(),
-                src.format() == QImage::Format_RGB32 ? src
-                                                     : src.convertToFormat(QImage::Format_RGB32),
-                graphic.Transparent ? graphic.TransparentColor() : std::nullopt);
+    StretchCopy(
+        *raster_, x, y, i64(x) + src.width(), i64(y) + src.height(),
+        src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32),
+        graphic.Transparent ? graphic.TransparentColor() : std::nullopt);
     Changed();
 }
 
 void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
     const QImage src = graphic.Pixels();
-    StretchCopy(*raster_, r.Left, r.Top, r.Right, r.Bottom,
-                src.format() == QImage::Format_RGB32 ? src
-                                                     : src.convertToFormat(QImage::Format_RGB32),
-                graphic.Transparent ? graphic.TransparentColor() : std::nullopt);
+    StretchCopy(
+        *raster_, r.Left, r.Top, r.Right, r.Bottom,
+        src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32),
+        graphic.Transparent ? graphic.TransparentColor() : std::nullopt);
     Changed();
 }
 

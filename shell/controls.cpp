@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -264,11 +265,17 @@ TLabel::TLabel(QWidget* parent) : TControlOf<QLabel>(parent) {
 }
 
 void TLabel::SetCaption(const QString& c) {
+    const bool changed = caption_ != c;
     caption_ = c;
     QString shown = c;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setText(shown);
     if (autoSize_) adjustSize();
+    // Screen readers hear a changed caption (the verdict, for instance) at once.
+    if (changed && QAccessible::isActive()) {
+        QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChanged);
+    }
 }
 
 void TLabel::SetAutoSize(bool v) {
@@ -312,6 +319,16 @@ void TPanel::SetBevelRaised(bool raised) {
 TGroupBox::TGroupBox(QWidget* parent) : TControlOf<QGroupBox>(parent) {
     setTitle(QString());
     setFlat(false);
+}
+
+void TGroupBox::paintEvent(QPaintEvent*) {
+    // An etched line: a grey rectangle with a white one offset by a pixel, no face.
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -2, -2);
+    p.setPen(QColor(160, 160, 160));
+    p.drawRect(r);
+    p.setPen(Qt::white);
+    p.drawRect(r.translated(1, 1));
 }
 
 TShape::TShape(QWidget* parent) : TControlOf<QWidget>(parent) {}

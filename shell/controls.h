@@ -54,6 +54,8 @@ public:
 // An image: a picture at natural size or stretched, transparent by colour where asked, or a
 // picture-less scene raster created at the control's size on the first Canvas() access.
 class TImage : public TControlOf<QWidget> {
+    Q_OBJECT
+
 public:
     explicit TImage(QWidget* parent);
 
@@ -97,6 +99,8 @@ private:
 // A single-line edit field; OnKeyPress sees every character-producing key and Ctrl+C/X/V as
 // 3/24/22, and may change or discard the character. Context-menu paste is not filtered.
 class TEdit : public TControlOf<QLineEdit> {
+    Q_OBJECT
+
 public:
     explicit TEdit(QWidget* parent);
     QString Text() const { return text(); }
@@ -110,6 +114,8 @@ protected:
 // A label sized to its text (AutoSize) or fixed and word-wrapped; transparent or painted on
 // the page's background. Captions may carry CR LF line breaks.
 class TLabel : public TControlOf<QLabel> {
+    Q_OBJECT
+
 public:
     explicit TLabel(QWidget* parent);
     QString Caption() const { return caption_; }
@@ -127,6 +133,8 @@ private:
 };
 
 class TButton : public TControlOf<QPushButton> {
+    Q_OBJECT
+
 public:
     explicit TButton(QWidget* parent);
     QString Caption() const { return text(); }
@@ -136,19 +144,29 @@ public:
 
 // A page or panel; the optional raised bevel is 1 pixel wide.
 class TPanel : public TControlOf<QFrame> {
+    Q_OBJECT
+
 public:
     explicit TPanel(QWidget* parent);
     void SetBevelRaised(bool raised);
 };
 
-// A group box with an empty caption: only its frame shows.
+// A group box with an empty caption: only its etched frame shows; the page's white background
+// shows through it, as on the pages of the classic desktop style.
 class TGroupBox : public TControlOf<QGroupBox> {
+    Q_OBJECT
+
 public:
     explicit TGroupBox(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 // A rectangle with a 1-pixel border in the pen colour, filled with the brush colour.
 class TShape : public TControlOf<QWidget> {
+    Q_OBJECT
+
 public:
     explicit TShape(QWidget* parent);
     TColor PenColor = clBlack;
@@ -159,6 +177,8 @@ protected:
 };
 
 class TTimer : public QObject {
+    Q_OBJECT
+
 public:
     explicit TTimer(QObject* parent);
     int Interval() const { return timer_.interval(); }
@@ -176,13 +196,16 @@ private:
 // Two halves, up above down, each with its glyph. A half clicks on release over it; held, it
 // repeats after 400 ms and then every 100 ms. A press gives the focus to FocusControl.
 class TSpinButton : public TControlOf<QWidget> {
+    Q_OBJECT
+
 public:
     explicit TSpinButton(QWidget* parent);
     void SetGlyphs(std::shared_ptr<TGraphic> up, std::shared_ptr<TGraphic> down);
     QWidget* FocusControl = nullptr;
     TNotifyEvent OnUpClick, OnDownClick;
-    // The repeat timer, so tests can drive the repeat without sleeping.
+    // The repeat timer, and its tick, so tests can drive the repeat without sleeping.
     QTimer& RepeatTimer() { return repeat_; }
+    void RepeatTick();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -194,7 +217,6 @@ private:
     enum Half { None, Up, Down };
     Half HalfAt(QPoint p) const;
     void Fire(Half h);
-    void RepeatTick();
     std::shared_ptr<TGraphic> up_, down_;
     Half pressed_ = None;
     bool over_ = false;
@@ -206,6 +228,8 @@ enum TUDBtnType { btNext, btPrev };
 // Vertical up-down arrows bound to a buddy edit; the position is written into the buddy on
 // every change, OnClick is raised only when the position changed, no wrap-around.
 class TUpDown : public TControlOf<QWidget> {
+    Q_OBJECT
+
 public:
     explicit TUpDown(QWidget* parent);
     int Min = 0, Max = 100;
@@ -232,6 +256,8 @@ private:
 // Plays a multi-frame GIF at natural size from a start frame, each frame for its delay
 // x 10 ms held within 50..10000 ms, wrapping to frame 0 after the last, for ever.
 class TGIFAnimator : public TControlOf<QWidget> {
+    Q_OBJECT
+
 public:
     explicit TGIFAnimator(QWidget* parent);
     void SetImage(std::shared_ptr<TGraphic> gif);

@@ -3,7 +3,9 @@
 
 #include <gif_lib.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +53,7 @@ int LoopCount(const GifFileType* gif) {
             const ExtensionBlock& sub = blocks[i + 1];
             if (app.Function == APPLICATION_EXT_FUNC_CODE && app.ByteCount == 11 &&
                 std::memcmp(app.Bytes, "NETSCAPE2.0", 11) == 0 &&
-                sub.Function == CONTINUE_EXT_FUNC_CODE && sub.ByteCount >= 3 &&
-                sub.Bytes[0] == 1)
+                sub.Function == CONTINUE_EXT_FUNC_CODE && sub.ByteCount >= 3 && sub.Bytes[0] == 1)
                 return int(sub.Bytes[1]) | (int(sub.Bytes[2]) << 8);
         }
         return -1;
@@ -61,6 +62,16 @@ int LoopCount(const GifFileType* gif) {
     for (int f = 0; loops < 0 && f < gif->ImageCount; ++f)
         loops = scan(gif->SavedImages[f].ExtensionBlocks, gif->SavedImages[f].ExtensionBlockCount);
     return loops;
+}
+
+// Qt's reader for exactly this format: data of another kind is an error, not a picture.
+QImage ReadWithQt(const QByteArray& data, const char* format) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 }  // namespace
@@ -110,9 +121,8 @@ std::shared_ptr<TGraphic> TGraphic::FromGif(const QByteArray& data) {
     const int screenW = gif->SWidth, screenH = gif->SHeight;
     QImage screen(screenW, screenH, QImage::Format_RGB32);
     if (screen.isNull())
-        throw Exception(QStringLiteral("GIF picture has an unusable size %1 x %2")
-                            .arg(screenW)
-                            .arg(screenH));
+        throw Exception(
+            QStringLiteral("GIF picture has an unusable size %1 x %2").arg(screenW).arg(screenH));
 
     std::vector<GraphicsControlBlock> controls(size_t(gif->ImageCount));
     for (int f = 0; f < gif->ImageCount; ++f) {
@@ -161,8 +171,7 @@ std::shared_ptr<TGraphic> TGraphic::FromGif(const QByteArray& data) {
         const int y0 = std::max(desc.Top, 0), y1 = std::min(desc.Top + desc.Height, screenH);
         if (img.RasterBits) {
             for (int y = y0; y < y1; ++y) {
-                const GifByteType* src =
-                    img.RasterBits + size_t(y - desc.Top) * size_t(desc.Width);
+                const GifByteType* src = img.RasterBits + size_t(y - desc.Top) * size_t(desc.Width);
                 auto* dst = reinterpret_cast<QRgb*>(screen.scanLine(y));
                 for (int x = x0; x < x1; ++x) {
                     const int index = src[x - desc.Left];
@@ -192,7 +201,7 @@ std::shared_ptr<TGraphic> TGraphic::FromGif(const QByteArray& data) {
 }
 
 std::shared_ptr<TGraphic> TGraphic::FromJpeg(const QByteArray& data) {
-    const QImage image = QImage::fromData(data, "JPEG");
+    const QImage image = ReadWithQt(data, "JPEG");
     if (image.isNull()) throw Exception(QStringLiteral("JPEG picture cannot be read"));
     std::shared_ptr<TGraphic> g(new TGraphic);
     g->kind_ = Kind::Jpeg;
@@ -202,7 +211,7 @@ std::shared_ptr<TGraphic> TGraphic::FromJpeg(const QByteArray& data) {
 
 std::shared_ptr<TGraphic> TGraphic::Decode(const QByteArray& data) {
     if (data.startsWith("BM")) {
-        const QImage image = QImage::fromData(data, "BMP");
+        const QImage image = ReadWithQt(data, "BMP");
         if (image.isNull()) throw Exception(QStringLiteral("Bitmap picture cannot be read"));
         return FromBitmap(image);
     }
@@ -219,8 +228,12 @@ TGraphic::TGraphic(const TGraphic& other)
       jpeg_(other.jpeg_),
       frame_(other.frame_) {}
 
-int TGraphic::Width() const { return Pixels().width(); }
-int TGraphic::Height() const { return Pixels().height(); }
+int TGraphic::Width() const {
+    return Pixels().width();
+}
+int TGraphic::Height() const {
+    return Pixels().height();
+}
 
 std::optional<TColor> TGraphic::TransparentColor() const {
     switch (kind_) {

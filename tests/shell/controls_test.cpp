@@ -232,9 +232,9 @@ TEST(SpinButton, ClickOnReleaseOverTheHalfAndRepeatWhileHeld) {
     // Press, two repeat ticks, release: the first repeat waits 400 ms, later ones 100 ms.
     QTest::mousePress(&spin, Qt::LeftButton, {}, QPoint(10, 5));
     EXPECT_EQ(spin.RepeatTimer().interval(), 400);
-    QMetaObject::invokeMethod(&spin.RepeatTimer(), "timeout");
+    spin.RepeatTick();
     EXPECT_EQ(spin.RepeatTimer().interval(), 100);
-    QMetaObject::invokeMethod(&spin.RepeatTimer(), "timeout");
+    spin.RepeatTick();
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, QPoint(10, 5));
     EXPECT_EQ(up, 4);
     EXPECT_FALSE(spin.RepeatTimer().isActive());

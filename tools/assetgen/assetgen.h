@@ -29,10 +29,12 @@ bool WriteBmp24(const QString& path, const QImage& image);
 // Baseline colour JPEG.
 bool WriteJpeg(const QString& path, const QImage& image, int quality = 92);
 
-// Reduces an RGB image to at most `colours` palette entries (median cut in RGB), returning the
-// palette padded to `paletteSize` entries and the index image. Pixels equal to `reserved`
-// colours keep exact reserved palette entries at the given indices (e.g. a transparent black at
-// index 127), and no other pixel maps to a reserved index.
+// Reduces an RGB image to the `paletteSize` entries of a palette (median cut in RGB refined by a
+// few rounds of k-means; exact when the picture has few enough colours), returning the palette
+// and the index image. Pixels equal to `reserved` colours keep exact reserved palette entries at
+// the given indices (e.g. a transparent black at index 127); no other pixel maps to a reserved
+// index, and no other entry repeats a reserved colour. The result depends only on the picture's
+// colours and their counts, so a mirrored picture gets the same palette.
 struct Reserved {
     int index;
     QRgb colour;

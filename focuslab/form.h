@@ -1,0 +1,60 @@
+#pragma once
+// The content of the lens stand's three pages: every control with its place, size, text, font,
+// flags and picture, stacked and tab-ordered as the pupil sees them. The stand's logic (TForm1)
+// derives from this class and wires the events.
+#include <QString>
+
+#include "controls.h"
+#include "labform.h"
+
+namespace focuslab {
+
+class TFormControls : public TLabForm {
+public:
+    TFormControls();
+
+    // Title page (P1).
+    TLabel* Label1;
+    TLabel* Label2;
+    TGroupBox* GroupBox2;
+    TShape* Shape1;
+    TImage* Image1;
+    TGIFAnimator* RxGIFAnimator1;
+
+    // Procedure page (P2).
+    TGroupBox* GroupBox1;
+    TLabel* Label3;
+    TLabel* Label9;
+    TLabel* Label10;
+
+    // Experiment page (P3): the scene frame. Img_osn holds the scene raster; the hidden images
+    // only hold the pictures the scene is drawn from.
+    TGroupBox* GroupBox3;
+    TImage* Img_osn;
+    TImage* Img_lin;
+    TImage* Img_sv;
+    TImage* Img_linej;
+    TImage* Img_obr_sv;
+    TImage* Img_mn_sv;
+
+    // Experiment page (P3): the controls frame.
+    TGroupBox* GroupBox4;
+    TShape* Shp_spektr;
+    TImage* Img_polz;
+    TLabel* Label4;
+    TLabel* Label5;
+    TLabel* Lbl_otv;
+    TImage* Image2;
+    TLabel* Label6;
+    TLabel* Label7;
+    TEdit* Ed_num_l;
+    TEdit* Ed_d;
+    TEdit* Ed_f;
+    TButton* Button6;
+    TUpDown* UpDown1;
+    TEdit* Ed_o;
+    TEdit* Ed_otv_f;
+    TEdit* Ed_otv_o;
+};
+
+}  // namespace focuslab

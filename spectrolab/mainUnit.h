@@ -1,0 +1,92 @@
+#pragma once
+// The grating stand: its state, the scene renderer paint_st and the handlers of the experiment
+// page's controls. The controls themselves are built by TFormControls (form.h).
+#include <QChar>
+#include <cstdint>
+
+#include "controls.h"
+#include "form.h"
+
+namespace spectrolab {
+
+class TForm1 : public TFormControls {
+public:
+    TForm1();
+
+    // State of the stand, with its values at start.
+    std::int32_t wave_shift = 0;     // nm above 380; always the cursor's Left - 316 (0..380)
+    double grating_d = 1.0;          // grating constant in units of 1e-5 m (1.0..3.0)
+    std::int32_t order_k = 1;        // order of the chosen maximum (-8..8), positive above the axis
+    std::int32_t max_width[9] = {};  // bar width in pixels of the maxima of order +-j
+    std::int32_t axis_y = 223;       // scene row of the optical axis
+    std::int32_t base_order = 1;     // the order whose height sets the spacing of all bars
+    std::int32_t arrow_stop = 0;     // 2: a held arrow's repeat ran into the end of the bar
+    bool vizir_drag = false;         // the wavelength cursor is being dragged
+    std::int32_t drag_x = 0;         // pointer x within the cursor when the drag began
+
+    // Redraws the whole scene from the state, places the click targets and the angle marks,
+    // and writes the read-outs of y and k.
+    void paint_st() override;
+
+    // The wavelength cursor.
+    void Img_vizirMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void Img_vizirMouseMove(TShiftState shift, int x, int y);
+    void Img_vizirMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+
+    // The arrow buttons beside the spectrum bar and their repeat timers.
+    void Img_dl_dnClick();
+    void Img_dl_dnMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void Img_dl_dnMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void Img_dl_upClick();
+    void Img_dl_upMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void Img_dl_upMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void Timer_lTimer();
+    void Timer_rTimer();
+
+    // The grating constant.
+    void SpinButton1UpClick();
+    void SpinButton1DownClick();
+
+    // The seventeen click targets over the maxima.
+    void Img0Click();
+    void Img1uClick();
+    void Img2uClick();
+    void Img3uClick();
+    void Img4uClick();
+    void Img5uClick();
+    void Img6uClick();
+    void Img7uClick();
+    void Img8uClick();
+    void Img1dClick();
+    void Img2dClick();
+    void Img3dClick();
+    void Img4dClick();
+    void Img5dClick();
+    void Img6dClick();
+    void Img7dClick();
+    void Img8dClick();
+
+    // The answer field's key filter and the check.
+    void Edit5KeyPress(QChar& key);
+    void Button6Click();
+
+protected:
+    void StandStartup() override;
+
+private:
+    // One step of an arrow: the cursor one pixel left (-1) or right (+1), held to the bar.
+    // From a timer tick (`repeat` set) a step past the end also stops that repeat.
+    void ArrowStep(int direction, TTimer* repeat);
+    void ArrowPress(TImage* arrow, const TImage& pressed, TTimer* repeat);
+    void ArrowRelease(TImage* arrow, const TImage& normal, TTimer* repeat);
+    // Puts the cursor at `left` within the bar and writes the wavelength read-out.
+    void SetCursorLeft(int left);
+    void ChooseOrder(std::int32_t k);
+    TColor LightColour();
+
+    // Set while the redraw for order 1 that a maximum beyond the scale asks for is running, so
+    // that a wavelength typed far beyond the bar falls back at most once per event.
+    bool fallback_running_ = false;
+};
+
+}  // namespace spectrolab

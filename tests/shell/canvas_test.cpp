@@ -1,0 +1,705 @@
+// The raster's pixel rules: fills, the three line rules, text cells, pixel access, scaled and
+// transparent copies, all with their clipping, and the change notification.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "canvas.h"
+#include "picture.h"
+
+namespace {
+
+using Point = std::pair<int, int>;
+// Points in (x, y) order, as Touched() and Box() list them.
+using PointSet = std::vector<Point>;
+
+bool Has(const PointSet& s, Point p) {
+    return std::binary_search(s.begin(), s.end(), p);
+}
+
+constexpr TColor kBackground = RGB(10, 20, 250);
+
+// A raster of a given size filled with kBackground, its canvas and a count of change calls.
+class CanvasFixture : public ::testing::Test {
+protected:
+    void Make(int w, int h) {
+        changes_ = 0;
+        raster_ = QImage(w, h, QImage::Format_RGB32);
+        raster_.fill(PixelFromColor(kBackground));
+        canvas_ = std::make_unique<TCanvas>(&raster_, [this] { ++changes_; });
+    }
+    void SetUp() override { Make(60, 40); }
+
+    // Every pixel whose colour is no longer kBackground.
+    PointSet Touched() const {
+        PointSet s;
+        for (int x = 0; x < canvas_->Width(); ++x)
+            for (int y = 0; y < canvas_->Height(); ++y)
+                if (canvas_->Pixel(x, y) != kBackground) s.push_back({x, y});
+        return s;
+    }
+
+    QImage raster_;
+    std::unique_ptr<TCanvas> canvas_;
+    int changes_ = 0;
+};
+
+PointSet Box(int x0, int y0, int x1, int y1) {  // inclusive
+    PointSet s;
+    for (int x = x0; x <= x1; ++x)
+        for (int y = y0; y <= y1; ++y) s.push_back({x, y});
+    return s;
+}
+
+// --- FillRect -----------------------------------------------------------------------------
+
+using FillRectTest = CanvasFixture;
+
+TEST_F(FillRectTest, FillsRightAndBottomExcludedClippedToTheRaster) {
+    struct Case {
+        const char* name;
+        TRect rect;
+        PointSet expected;
+    };
+    const Case cases[] = {
+        {"inside", Rect(10, 20, 30, 35), Box(10, 20, 29, 34)},
+        {"one pixel", Rect(5, 6, 6, 7), Box(5, 6, 5, 6)},
+        {"top-left overhang", Rect(-5, -7, 3, 2), Box(0, 0, 2, 1)},
+        {"bottom-right overhang", Rect(55, 38, 90, 90), Box(55, 38, 59, 39)},
+        {"zero width", Rect(10, 10, 10, 20), {}},
+        {"negative size", Rect(30, 30, 10, 10), {}},
+        {"wholly outside", Rect(60, 0, 80, 40), {}},
+        {"huge", Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), Box(0, 0, 59, 39)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(60, 40);
+        canvas_->Brush.Color = clYellow;
+        canvas_->FillRect(c.rect);
+        EXPECT_EQ(Touched(), c.expected);
+        for (const Point& p : c.expected) ASSERT_EQ(canvas_->Pixel(p.first, p.second), clYellow);
+        EXPECT_EQ(changes_, 1);
+    }
+}
+
+TEST_F(FillRectTest, ClipRectOfASceneRasterCoversExactlyTheRaster) {
+    Make(945, 445);
+    EXPECT_EQ(canvas_->ClipRect(), Rect(0, 0, 945, 445));
+    canvas_->Brush.Color = RGB(120, 120, 120);
+    canvas_->FillRect(canvas_->ClipRect());
+    EXPECT_EQ(Touched(), Box(0, 0, 944, 444));
+}
+
+// --- LineTo with a thin pen ---------------------------------------------------------------
+
+using ThinLineTest = CanvasFixture;
+
+TEST_F(ThinLineTest, AxisLinesSetTheStartAndStopBeforeTheEnd) {
+    struct Case {
+        const char* name;
+        int penWidth;
+        Point from, to;
+        PointSet expected;
+    };
+    const Case cases[] = {
+        {"vertical down", 1, {80, 0}, {80, 96}, Box(80, 0, 80, 95)},
+        {"one step", 1, {80, 0}, {80, 1}, {{80, 0}}},
+        {"zero length", 1, {10, 5}, {10, 5}, {}},
+        {"zero length, width 0", 0, {10, 5}, {10, 5}, {}},
+        {"horizontal right", 1, {3, 7}, {20, 7}, Box(3, 7, 19, 7)},
+        {"horizontal left", 1, {20, 7}, {3, 7}, Box(4, 7, 20, 7)},
+        {"vertical up", 0, {9, 90}, {9, 40}, Box(9, 41, 9, 90)},
+        {"diagonal", 1, {0, 0}, {6, 6}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
+        {"starts outside", 1, {-10, 3}, {10, 3}, Box(0, 3, 9, 3)},
+        {"ends outside", 1, {90, 100}, {90, 200}, Box(90, 100, 90, 119)},
+        {"wholly outside", 1, {-5, -1}, {50, -1}, {}},
+        {"huge", 1, {INT_MIN, 11}, {INT_MAX, 11}, Box(0, 11, 99, 11)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(100, 120);
+        canvas_->Pen.Color = clRed;
+        canvas_->Pen.SetWidth(c.penWidth);
+        canvas_->MoveTo(c.from.first, c.from.second);
+        canvas_->LineTo(c.to.first, c.to.second);
+        EXPECT_EQ(Touched(), c.expected);
+        for (const Point& p : c.expected) ASSERT_EQ(canvas_->Pixel(p.first, p.second), clRed);
+        EXPECT_EQ(canvas_->PenPos(), QPoint(c.to.first, c.to.second));
+        EXPECT_EQ(changes_, 1);
+    }
+}
+
+// Slanted lines in every octant: one pixel per step of the longer axis, P0 set, P1 not, each
+// pixel nearest to the ideal line (at most half a pixel across it).
+TEST_F(ThinLineTest, SlantedLinesStayWithinHalfAPixelOfTheIdealLine) {
+    const Point ends[] = {{17, 5},   {5, 17},  {-5, 17}, {-17, 5}, {-17, -5},
+                          {-5, -17}, {5, -17}, {17, -5}, {13, 13}, {30, -1}};
+    for (const Point& d : ends) {
+        SCOPED_TRACE(::testing::Message() << "delta " << d.first << "," << d.second);
+        Make(80, 80);
+        const int x0 = 40, y0 = 40, x1 = x0 + d.first, y1 = y0 + d.second;
+        canvas_->MoveTo(x0, y0);
+        canvas_->LineTo(x1, y1);
+        const PointSet set = Touched();
+        const int n = std::max(std::abs(d.first), std::abs(d.second));
+        const bool xMajor = std::abs(d.first) >= std::abs(d.second);
+        EXPECT_EQ(int(set.size()), n);
+        EXPECT_TRUE(Has(set, {x0, y0}));
+        EXPECT_FALSE(Has(set, {x1, y1}));
+        std::set<int> majors;
+        for (const auto& [x, y] : set) {
+            const double t = xMajor ? double(x - x0) / d.first : double(y - y0) / d.second;
+            const double ideal = xMajor ? y0 + t * d.second : x0 + t * d.first;
+            EXPECT_LE(std::abs((xMajor ? y : x) - ideal), 0.5) << x << "," << y;
+            EXPECT_GE(t, 0.0);
+            EXPECT_LT(t, 1.0);
+            majors.insert(xMajor ? x : y);
+        }
+        EXPECT_EQ(int(majors.size()), n);
+    }
+}
+
+// A line that leaves the raster sets the same pixels as the same line drawn wholly inside a
+// larger raster, seen through a window: the clipping computes the visible steps.
+TEST_F(ThinLineTest, ClippedSlantedLinesMatchTheUnclippedLine) {
+    struct Case {
+        Point from, to;
+    };
+    const Case cases[] = {
+        {{-30, -7}, {50, 33}}, {{45, -12}, {-8, 30}},   {{-3, 50}, {20, -40}},
+        {{70, 1}, {-70, 18}},  {{10, -100}, {13, 100}}, {{-1, -1}, {40, 20}},
+    };
+    constexpr int kW = 40, kH = 20, kOffset = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from.first << "," << c.from.second << " -> "
+                                          << c.to.first << "," << c.to.second);
+        Make(kW + 2 * kOffset, kH + 2 * kOffset);
+        canvas_->MoveTo(c.from.first + kOffset, c.from.second + kOffset);
+        canvas_->LineTo(c.to.first + kOffset, c.to.second + kOffset);
+        PointSet reference;
+        for (const auto& [x, y] : Touched())
+            if (x >= kOffset && x < kOffset + kW && y >= kOffset && y < kOffset + kH)
+                reference.push_back({x - kOffset, y - kOffset});
+
+        Make(kW, kH);
+        canvas_->MoveTo(c.from.first, c.from.second);
+        canvas_->LineTo(c.to.first, c.to.second);
+        EXPECT_EQ(Touched(), reference);
+    }
+}
+
+// --- LineTo with a wide pen ---------------------------------------------------------------
+
+using WideLineTest = CanvasFixture;
+
+TEST_F(WideLineTest, AxisBandsAreAsWideAsThePenAndCoverBothEnds) {
+    for (int width : {2, 3, 4, 5}) {
+        for (bool horizontal : {true, false}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "width " << width << (horizontal ? " horizontal" : " vertical"));
+            Make(80, 80);
+            canvas_->Pen.Color = clRed;
+            canvas_->Pen.SetWidth(width);
+            const Point a = horizontal ? Point{20, 40} : Point{40, 20};
+            const Point b = horizontal ? Point{50, 40} : Point{40, 50};
+            canvas_->MoveTo(a.first, a.second);
+            canvas_->LineTo(b.first, b.second);
+            const PointSet set = Touched();
+            std::set<int> across;  // rows of a horizontal band, columns of a vertical one
+            for (const auto& [x, y] : set) across.insert(horizontal ? y : x);
+            EXPECT_EQ(int(across.size()), width);
+            EXPECT_EQ(*across.rbegin() - *across.begin() + 1, width);
+            EXPECT_TRUE(Has(set, a));
+            EXPECT_TRUE(Has(set, b));
+            // The band spans the whole length on every one of its rows (columns).
+            for (int t = 20; t <= 50; ++t)
+                for (int k : across)
+                    ASSERT_TRUE(Has(set, horizontal ? Point{t, k} : Point{k, t})) << t << "," << k;
+            EXPECT_EQ(canvas_->PenPos(), QPoint(b.first, b.second));
+        }
+    }
+}
+
+TEST_F(WideLineTest, ThreePixelHorizontalBandCoversRowsAroundTheLine) {
+    Make(100, 60);
+    canvas_->Pen.SetWidth(3);
+    canvas_->MoveTo(10, 30);
+    canvas_->LineTo(80, 30);
+    const PointSet set = Touched();
+    for (int x = 10; x <= 80; ++x)
+        for (int y : {29, 30, 31}) ASSERT_TRUE(Has(set, {x, y})) << x << "," << y;
+    for (const auto& [x, y] : set) {
+        EXPECT_GE(y, 29);
+        EXPECT_LE(y, 31);
+        EXPECT_GE(x, 8);  // about one pixel beyond each end
+        EXPECT_LE(x, 82);
+    }
+}
+
+// A slanted wide band covers both ends (an odd one also the thin rule's pixels) and nothing
+// farther than half the width (plus the half pixel of a pixel centre) from the segment.
+TEST_F(WideLineTest, SlantedBandContainsTheThinLineAndStaysNearTheSegment) {
+    const Point ends[] = {{30, 11}, {-7, 25}, {-30, -30}, {4, -29}};
+    for (int width : {2, 3, 5, 6}) {
+        for (const Point& d : ends) {
+            SCOPED_TRACE(::testing::Message()
+                         << "width " << width << " delta " << d.first << "," << d.second);
+            const int x0 = 40, y0 = 40, x1 = x0 + d.first, y1 = y0 + d.second;
+            Make(80, 80);
+            canvas_->MoveTo(x0, y0);
+            canvas_->LineTo(x1, y1);
+            const PointSet thin = Touched();
+
+            Make(80, 80);
+            canvas_->Pen.SetWidth(width);
+            canvas_->MoveTo(x0, y0);
+            canvas_->LineTo(x1, y1);
+            const PointSet wide = Touched();
+            // An odd band is centred on the pixel centres of the thin rule; an even one lies
+            // half a pixel up and left of them, so only the odd ones must hold every thin pixel.
+            if (width % 2 == 1) {
+                for (const Point& p : thin) {
+                    EXPECT_TRUE(Has(wide, p)) << p.first << "," << p.second;
+                }
+            }
+            EXPECT_TRUE(Has(wide, {x0, y0}));
+            EXPECT_TRUE(Has(wide, {x1, y1}));
+            const double len = std::hypot(d.first, d.second);
+            for (const auto& [x, y] : wide) {
+                const double t = std::clamp(
+                    ((x - x0) * double(d.first) + (y - y0) * double(d.second)) / (len * len), 0.0,
+                    1.0);
+                const double dist = std::hypot(x - (x0 + t * d.first), y - (y0 + t * d.second));
+                EXPECT_LE(dist, width / 2.0 + 0.75) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(WideLineTest, HugeWideLineIsClipped) {
+    Make(50, 30);
+    canvas_->Pen.SetWidth(3);
+    canvas_->MoveTo(INT_MIN + 5, 10);
+    canvas_->LineTo(INT_MAX - 5, 10);
+    EXPECT_EQ(Touched(), Box(0, 9, 49, 11));
+}
+
+// --- Dashed pen ---------------------------------------------------------------------------
+
+using DashTest = CanvasFixture;
+
+// The dashed rule sets exactly the thin rule's pixels: dashes in the pen colour, gaps in the
+// brush colour, and the pattern starts afresh with each LineTo.
+TEST_F(DashTest, DashesTakeThePenAndGapsTheBrush) {
+    const Point ends[] = {{120, 0}, {0, 90}, {-110, -37}, {60, 95}};
+    for (const Point& d : ends) {
+        SCOPED_TRACE(::testing::Message() << "delta " << d.first << "," << d.second);
+        Make(260, 200);
+        canvas_->MoveTo(130, 100);
+        canvas_->LineTo(130 + d.first, 100 + d.second);
+        const PointSet thin = Touched();
+
+        Make(260, 200);
+        canvas_->Pen.Style = psDash;
+        canvas_->Pen.Color = clRed;
+        canvas_->Brush.Color = clYellow;
+        canvas_->MoveTo(130, 100);
+        canvas_->LineTo(130 + d.first, 100 + d.second);
+        EXPECT_EQ(Touched(), thin);
+        int dash = 0, gap = 0;
+        for (const auto& [x, y] : thin) {
+            const TColor c = canvas_->Pixel(x, y);
+            ASSERT_TRUE(c == clRed || c == clYellow) << x << "," << y;
+            (c == clRed ? dash : gap)++;
+        }
+        EXPECT_GT(dash, gap);  // a dash pattern, not a dotted one
+        EXPECT_GT(gap, 0);
+        EXPECT_EQ(canvas_->Pixel(130, 100), clRed);  // every LineTo starts with a dash
+    }
+}
+
+TEST_F(DashTest, PatternRestartsWithEachLineTo) {
+    Make(300, 10);
+    canvas_->Pen.Style = psDash;
+    canvas_->Pen.Color = clRed;
+    canvas_->Brush.Color = clYellow;
+    canvas_->MoveTo(0, 5);
+    canvas_->LineTo(70, 5);
+    canvas_->LineTo(140, 5);
+    for (int i = 0; i < 70; ++i) ASSERT_EQ(canvas_->Pixel(i, 5), canvas_->Pixel(70 + i, 5)) << i;
+    // Gaps exist within the first segment, so the equality above is no accident of a solid run.
+    int gaps = 0;
+    for (int i = 0; i < 70; ++i) gaps += canvas_->Pixel(i, 5) == clYellow;
+    EXPECT_GT(gaps, 0);
+}
+
+// --- Pixel access -------------------------------------------------------------------------
+
+using PixelTest = CanvasFixture;
+
+TEST_F(PixelTest, ReadsOutsideYieldTheInvalidColourAndWritesOutsideChangeNothing) {
+    Make(945, 445);
+    const Point outside[] = {{768, -30}, {945, 0},     {-1, 5},      {0, 445},
+                             {944, 445}, {INT_MIN, 0}, {0, INT_MAX}, {-1, -1}};
+    for (const Point& p : outside) {
+        SCOPED_TRACE(::testing::Message() << p.first << "," << p.second);
+        EXPECT_EQ(TColor(canvas_->Pixels(p.first, p.second)), 0xFFFFFFFFu);
+        canvas_->Pixels(p.first, p.second) = clRed;
+    }
+    EXPECT_TRUE(Touched().empty());
+    EXPECT_EQ(changes_, 0);
+}
+
+TEST_F(PixelTest, ColoursWrittenReadBackExactly) {
+    Make(8, 8);
+    const TColor colours[] = {RGB(120, 120, 120),
+                              RGB(180, 180, 180),
+                              RGB(200, 200, 200),
+                              RGB(1, 2, 3),
+                              RGB(254, 0, 255),
+                              clBlack,
+                              clWhite,
+                              RGB(7, 129, 64)};
+    for (const TColor c : colours) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c);
+        canvas_->Pixels(3, 4) = c;
+        EXPECT_EQ(TColor(canvas_->Pixels(3, 4)), c);
+        // The raster holds it as 0xFFRRGGBB, the layout the widgets paint from.
+        EXPECT_EQ(raster_.pixel(3, 4), QColor(GetRValue(c), GetGValue(c), GetBValue(c)).rgb());
+    }
+    EXPECT_EQ(Touched(), (PointSet{{3, 4}}));
+}
+
+// --- Change notification ------------------------------------------------------------------
+
+TEST_F(CanvasFixture, EveryDrawingOperationReportsOneChange) {
+    auto bitmap = TGraphic::NewBitmap(4, 3);
+    struct Case {
+        const char* name;
+        std::function<void(TCanvas&)> op;
+        int changes;
+    };
+    const Case cases[] = {
+        {"FillRect", [](TCanvas& c) { c.FillRect(Rect(1, 1, 5, 5)); }, 1},
+        {"FillRect empty", [](TCanvas& c) { c.FillRect(Rect(5, 5, 1, 1)); }, 1},
+        {"LineTo", [](TCanvas& c) { c.LineTo(30, 20); }, 1},
+        {"LineTo wide",
+         [](TCanvas& c) {
+             c.Pen.SetWidth(3);
+             c.LineTo(30, 20);
+         },
+         1},
+        {"TextOut", [](TCanvas& c) { c.TextOut(2, 2, QStringLiteral("Ab")); }, 1},
+        {"Draw", [&](TCanvas& c) { c.Draw(3, 3, *bitmap); }, 1},
+        {"StretchDraw", [&](TCanvas& c) { c.StretchDraw(Rect(0, 0, 50, 30), *bitmap); }, 1},
+        {"Pixels write", [](TCanvas& c) { c.Pixels(1, 1) = clRed; }, 1},
+        {"MoveTo", [](TCanvas& c) { c.MoveTo(7, 7); }, 0},
+        {"Pixels read", [](TCanvas& c) { (void)TColor(c.Pixels(1, 1)); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(60, 40);
+        c.op(*canvas_);
+        EXPECT_EQ(changes_, c.changes);
+    }
+}
+
+// --- TextOut ------------------------------------------------------------------------------
+
+TEST(FontTest, PointSizeBecomesPixelHeightAt96Dpi) {
+    struct Case {
+        int size, pixels;
+    };
+    const Case cases[] = {{14, 19}, {8, 11}, {10, 13}, {12, 16}, {9, 12}, {24, 32}};
+    for (const Case& c : cases) {
+        TFont f;
+        f.Size = c.size;
+        EXPECT_EQ(f.PixelHeight(), c.pixels) << c.size << " pt";
+    }
+}
+
+class TextOutTest : public CanvasFixture {
+protected:
+    void SetUp() override {
+        Make(945, 445);
+        canvas_->Font.Name = QStringLiteral("Arial");
+        canvas_->Font.Size = 14;
+        canvas_->Font.Color = clRed;
+        canvas_->Brush.Color = clYellow;
+    }
+};
+
+// The cell (x, y, x + TextWidth, y + TextHeight) holds only the brush and font colours, glyphs
+// included, and nothing outside it changes; the pen moves to (x + TextWidth, y).
+TEST_F(TextOutTest, CellIsFilledAndGlyphsAreUnsmoothed) {
+    struct Case {
+        Point at;
+        QString text;
+    };
+    const Case cases[] = {
+        {{870, 13}, QStringLiteral("3")},
+        {{100, 200}, QStringLiteral("y, cm")},
+        {{300, 50}, QStringLiteral("Верно !")},
+        {{20, 400}, QStringLiteral("Длина волны 555 нм")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        SetUp();
+        const int w = canvas_->TextWidth(c.text), h = canvas_->TextHeight(c.text);
+        ASSERT_GT(w, 0);
+        EXPECT_GE(h, 19);
+        canvas_->TextOut(c.at.first, c.at.second, c.text);
+        EXPECT_EQ(canvas_->PenPos(), QPoint(c.at.first + w, c.at.second));
+        int glyph = 0;
+        for (const auto& [x, y] : Touched()) {
+            ASSERT_TRUE(x >= c.at.first && x < c.at.first + w && y >= c.at.second &&
+                        y < c.at.second + h)
+                << "outside the cell: " << x << "," << y;
+        }
+        for (int y = c.at.second; y < c.at.second + h; ++y) {
+            for (int x = c.at.first; x < c.at.first + w; ++x) {
+                const TColor p = canvas_->Pixel(x, y);
+                ASSERT_TRUE(p == clYellow || p == clRed) << x << "," << y << " " << std::hex << p;
+                glyph += p == clRed;
+            }
+        }
+        EXPECT_GT(glyph, 10);
+    }
+}
+
+TEST_F(TextOutTest, CellExtentIsTextWidthByTextHeight) {
+    // A blank draws no glyph pixel, so the brush shows the whole cell.
+    const QString text = QStringLiteral("   ");
+    canvas_->TextOut(200, 100, text);
+    const int w = canvas_->TextWidth(text), h = canvas_->TextHeight(text);
+    EXPECT_EQ(Touched(), Box(200, 100, 200 + w - 1, 100 + h - 1));
+}
+
+TEST_F(TextOutTest, LineAfterTextStartsAtTheAdvancedPosition) {
+    const int w = canvas_->TextWidth(QStringLiteral("3"));
+    canvas_->TextOut(870, 13, QStringLiteral("3"));
+    canvas_->Pen.Color = clGreen;
+    canvas_->LineTo(870 + w, 60);
+    EXPECT_EQ(canvas_->Pixel(870 + w, 13), clGreen);
+    EXPECT_EQ(canvas_->Pixel(870 + w, 59), clGreen);
+    EXPECT_NE(canvas_->Pixel(870 + w, 60), clGreen);
+}
+
+TEST_F(TextOutTest, TextPartlyOutsideIsClipped) {
+    canvas_->TextOut(930, 435, QStringLiteral("Шкала"));
+    for (const auto& [x, y] : Touched()) {
+        EXPECT_GE(x, 930);
+        EXPECT_GE(y, 435);
+    }
+    EXPECT_NE(canvas_->Pixel(944, 444), kBackground);  // the raster's corner lies in the cell
+    EXPECT_EQ(canvas_->PenPos().x(), 930 + canvas_->TextWidth(QStringLiteral("Шкала")));
+}
+
+// --- Draw and StretchDraw -----------------------------------------------------------------
+
+// A picture whose every pixel has its own colour, so any wrong sample shows.
+std::shared_ptr<TGraphic> Gradient(int w, int h) {
+    auto g = TGraphic::NewBitmap(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) g->Bitmap()->Canvas()->Pixels(x, y) = RGB(x * 7 + 1, y * 2, 99);
+    return g;
+}
+
+// Nearest neighbour by the destination pixel's centre, in floating point.
+TColor ReferenceSample(const TGraphic& g, TRect r, int x, int y) {
+    const long double w = (long double)r.Right - r.Left, h = (long double)r.Bottom - r.Top;
+    const long double fx = (x - (long double)r.Left + 0.5L) * g.Width() / w;
+    const long double fy = (y - (long double)r.Top + 0.5L) * g.Height() / h;
+    return ColorFromPixel(g.Pixels().pixel(int(std::floor(fx)), int(std::floor(fy))));
+}
+
+using StretchDrawTest = CanvasFixture;
+
+TEST_F(StretchDrawTest, CoversExactlyTheRectangleWithRightAndBottomExcluded) {
+    struct Case {
+        const char* name;
+        TRect rect;
+        PointSet expected;
+    };
+    const Case cases[] = {
+        {"cursor strip", Rect(435, 50, 465, 394), Box(435, 50, 464, 393)},
+        {"natural size", Rect(10, 10, 27, 124), Box(10, 10, 26, 123)},
+        {"shrunk", Rect(600, 5, 605, 25), Box(600, 5, 604, 24)},
+        {"overhanging", Rect(930, 430, 1000, 500), Box(930, 430, 944, 444)},
+        {"zero width", Rect(10, 10, 10, 100), {}},
+        {"negative", Rect(100, 100, 50, 50), {}},
+        {"outside", Rect(-100, -100, 0, 0), {}},
+    };
+    auto g = Gradient(17, 114);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(945, 445);
+        canvas_->StretchDraw(c.rect, *g);
+        EXPECT_EQ(Touched(), c.expected);
+        for (const auto& [x, y] : c.expected)
+            ASSERT_EQ(canvas_->Pixel(x, y), ReferenceSample(*g, c.rect, x, y)) << x << "," << y;
+    }
+}
+
+// Rectangles far larger than the raster and mostly outside it: the visible part shows the
+// samples a direct computation gives, with no overflow even at the limits of int.
+TEST_F(StretchDrawTest, HugeRectanglesShowTheRightVisiblePixels) {
+    const TRect rects[] = {
+        Rect(-1000, -20000, 2400, 2800),        Rect(-2440, -22367, 960, 433),
+        Rect(500, -15000, 3900, 7800),          Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX),
+        Rect(-7, INT_MIN / 2, 13, INT_MAX / 2),
+    };
+    auto g = Gradient(17, 114);
+    for (const TRect& r : rects) {
+        SCOPED_TRACE(::testing::Message()
+                     << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom);
+        Make(960, 433);
+        canvas_->StretchDraw(r, *g);
+        const int x0 = std::max(r.Left, 0), y0 = std::max(r.Top, 0);
+        const int x1 = std::min(r.Right, 960), y1 = std::min(r.Bottom, 433);
+        EXPECT_EQ(Touched(), Box(x0, y0, x1 - 1, y1 - 1));
+        for (int y = y0; y < y1; y += 7)
+            for (int x = x0; x < x1; x += 5)
+                ASSERT_EQ(canvas_->Pixel(x, y), ReferenceSample(*g, r, x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(StretchDrawTest, DrawCopiesAtNaturalSizeAndKeepsThePenPosition) {
+    const Point places[] = {{5, 6}, {-3, -2}, {50, 30}, {-17, 0}, {INT_MAX, INT_MAX}};
+    auto g = Gradient(13, 9);
+    for (const Point& at : places) {
+        SCOPED_TRACE(::testing::Message() << at.first << "," << at.second);
+        Make(60, 40);
+        canvas_->MoveTo(4, 4);
+        canvas_->Draw(at.first, at.second, *g);
+        PointSet expected;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 13; ++x) {
+                const long long dx = (long long)at.first + x, dy = (long long)at.second + y;
+                if (dx < 0 || dy < 0 || dx >= 60 || dy >= 40) continue;
+                expected.push_back({int(dx), int(dy)});
+                ASSERT_EQ(canvas_->Pixel(int(dx), int(dy)), g->Bitmap()->Canvas()->Pixel(x, y));
+            }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Touched(), expected);
+        EXPECT_EQ(canvas_->PenPos(), QPoint(4, 4));
+    }
+}
+
+// --- Transparent copies of bitmaps --------------------------------------------------------
+
+// A 6 x 3 bitmap: black bottom-left corner, black, grey and red pixels elsewhere.
+class BitmapTransparencyTest : public CanvasFixture {
+protected:
+    void SetUp() override {
+        Make(20, 10);
+        picture_ = TGraphic::NewBitmap(6, 3);
+        TCanvas* c = picture_->Bitmap()->Canvas();
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 6; ++x) c->Pixels(x, y) = kColours[(x + y) % 3];
+        c->Pixels(0, 2) = clBlack;
+        picture_->Transparent = true;
+    }
+    static constexpr TColor kGrey = RGB(120, 120, 120);
+    static constexpr TColor kColours[3] = {clBlack, kGrey, clRed};
+    std::shared_ptr<TGraphic> picture_;
+};
+
+TEST_F(BitmapTransparencyTest, BottomLeftColourIsLeftOutAsItIsAtEachDraw) {
+    struct Case {
+        const char* name;
+        TColor corner;
+        bool transparent;
+        std::optional<TColor> leftOut;
+    };
+    const Case cases[] = {
+        {"black corner", clBlack, true, clBlack},
+        {"grey corner", kGrey, true, kGrey},
+        {"red corner", clRed, true, clRed},
+        {"not transparent", clBlack, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(20, 10);
+        picture_->Bitmap()->Canvas()->Pixels(0, 2) = c.corner;
+        picture_->Transparent = c.transparent;
+        EXPECT_EQ(picture_->TransparentColor(), c.corner);
+        canvas_->Draw(2, 3, *picture_);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const TColor src = picture_->Bitmap()->Canvas()->Pixel(x, y);
+                const TColor expected = (c.leftOut && src == *c.leftOut) ? kBackground : src;
+                ASSERT_EQ(canvas_->Pixel(2 + x, 3 + y), expected) << x << "," << y;
+            }
+    }
+}
+
+// The renderer's sequence: draw, recolour the corner, draw again over the same place.
+TEST_F(BitmapTransparencyTest, ChangingTheCornerBetweenDrawsChangesWhatIsLeftOut) {
+    canvas_->StretchDraw(Rect(0, 0, 12, 6), *picture_);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const TColor src = picture_->Bitmap()->Canvas()->Pixel(x / 2, y / 2);
+            ASSERT_EQ(canvas_->Pixel(x, y), src == clBlack ? kBackground : src);
+        }
+    picture_->Bitmap()->Canvas()->Pixels(0, 2) = kGrey;
+    canvas_->Brush.Color = kBackground;
+    canvas_->FillRect(canvas_->ClipRect());
+    canvas_->StretchDraw(Rect(0, 0, 12, 6), *picture_);
+    int black = 0;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const TColor src = picture_->Bitmap()->Canvas()->Pixel(x / 2, y / 2);
+            ASSERT_EQ(canvas_->Pixel(x, y), src == kGrey ? kBackground : src);
+            black += canvas_->Pixel(x, y) == clBlack;
+        }
+    EXPECT_GT(black, 0);
+}
+
+// --- TBitmap ------------------------------------------------------------------------------
+
+TEST(BitmapTest, NewBitmapIsWhiteAndCopiesAreIndependent) {
+    TBitmap a(5, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) ASSERT_EQ(a.Canvas()->Pixel(x, y), clWhite);
+    a.Canvas()->Pixels(1, 1) = clRed;
+    TBitmap b(a);
+    EXPECT_EQ(b.Canvas()->Pixel(1, 1), clRed);
+    b.Canvas()->Pixels(1, 1) = clGreen;
+    a.Canvas()->Pixels(2, 2) = clBlue;
+    EXPECT_EQ(a.Canvas()->Pixel(1, 1), clRed);
+    EXPECT_EQ(b.Canvas()->Pixel(2, 2), clWhite);
+    EXPECT_EQ(a.Image().pixel(1, 1), PixelFromColor(clRed));
+}
+
+TEST(BitmapTest, ChangesThroughTheCanvasReachTheOwner) {
+    TBitmap a(5, 4);
+    int calls = 0;
+    a.SetOnChange([&] { ++calls; });
+    a.Canvas()->FillRect(Rect(0, 0, 2, 2));
+    a.Canvas()->LineTo(4, 3);
+    a.Canvas()->Pixels(0, 0) = clRed;
+    EXPECT_EQ(calls, 3);
+    TBitmap b(a);  // the copy's changes are its own holder's business
+    b.Canvas()->Pixels(0, 0) = clBlue;
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(BitmapTest, ImageOfAnotherFormatIsHeldAsExactRgb32) {
+    QImage rgb888(3, 2, QImage::Format_RGB888);
+    rgb888.fill(QColor(120, 120, 120));
+    rgb888.setPixelColor(2, 1, QColor(1, 2, 3));
+    TBitmap b(rgb888);
+    EXPECT_EQ(b.Image().format(), QImage::Format_RGB32);
+    EXPECT_EQ(b.Canvas()->Pixel(0, 0), RGB(120, 120, 120));
+    EXPECT_EQ(b.Canvas()->Pixel(2, 1), RGB(1, 2, 3));
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// The grating stand's controls worked as a pupil works them: the cursor, the arrow buttons and
+// their repeat, the spin button, the maximum targets, the answer field and the check.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "stand_fixture.h"
+
+namespace spectrolab {
+namespace {
+
+using ControlsTest = StandTest;
+
+// Marks the scene so that a test can tell whether a redraw followed.
+void Scribble(TCanvas* scene) {
+    scene->SetPixel(5, 5, clRed);
+}
+bool Redrawn(TCanvas* scene) {
+    return scene->Pixel(5, 5) == clBlack;
+}
+
+TEST_F(ControlsTest, StandStartsReady) {
+    EXPECT_EQ(form->Img_vizir->Left(), 316);
+    EXPECT_EQ(form->Ed_mkm->Text(), "380");
+    EXPECT_EQ(form->Ed_d->Text(), "1,0");
+    EXPECT_EQ(form->Edit5->Text(), "");
+    EXPECT_EQ(form->Lbl_otv->Caption(), "");
+    EXPECT_EQ(form->Button6->Caption(), "Проверить");
+    EXPECT_FALSE(form->Timer_l->Enabled());
+    EXPECT_FALSE(form->Timer_r->Enabled());
+}
+
+TEST_F(ControlsTest, DraggedCursorFollowsThePointerWithinTheBar) {
+    struct Case {
+        int pointerLeft;  // where the cursor's Left would be without the bar's ends
+        int left;
+        const char* text;
+    } cases[] = {{500, 500, "564"},  {2000, 696, "760"}, {697, 696, "760"},
+                 {-500, 316, "380"}, {315, 316, "380"},  {525, 525, "589"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointerLeft);
+        Scribble(Scene());
+        DragCursorToLeft(c.pointerLeft);
+        EXPECT_EQ(form->Img_vizir->Left(), c.left);
+        EXPECT_EQ(form->wave_shift, c.left - 316);
+        EXPECT_EQ(form->Ed_mkm->Text(), c.text);
+        EXPECT_TRUE(Redrawn(Scene()));
+        EXPECT_FALSE(form->vizir_drag);
+    }
+}
+
+TEST_F(ControlsTest, DragKeepsTheGrabPointAndRedrawsOnEveryMove) {
+    TImage* v = form->Img_vizir;
+    QTest::mousePress(v, Qt::LeftButton, {}, QPoint(4, 10));
+    EXPECT_TRUE(form->vizir_drag);
+    EXPECT_EQ(form->drag_x, 4);
+    QTest::mouseMove(v, QPoint(14, 10));
+    EXPECT_EQ(v->Left(), 326);
+    // A purely vertical move, and one beyond the end, still rewrite the read-out and redraw.
+    for (QPoint to : {QPoint(4, 60), QPoint(-400, 10)}) {
+        form->Ed_mkm->SetText("999");
+        Scribble(Scene());
+        QTest::mouseMove(v, to);
+        EXPECT_TRUE(Redrawn(Scene()));
+    }
+    EXPECT_EQ(v->Left(), 316);
+    EXPECT_EQ(form->Ed_mkm->Text(), "380");
+    QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(4, 10));
+    EXPECT_FALSE(form->vizir_drag);
+    // Without a drag a move over the cursor does nothing.
+    Scribble(Scene());
+    form->Img_vizirMouseMove(0, 40, 8);
+    EXPECT_EQ(v->Left(), 316);
+    EXPECT_FALSE(Redrawn(Scene()));
+}
+
+TEST_F(ControlsTest, ArrowClickStepsOneNanometreAndStaysAtTheEnds) {
+    struct Case {
+        int startNm;
+        bool right;
+        int left;
+        const char* text;
+    } cases[] = {{500, true, 437, "501"},
+                 {500, false, 435, "499"},
+                 {380, false, 316, "380"},
+                 {760, true, 696, "760"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.startNm << (c.right ? " right" : " left"));
+        SetWavelength(c.startNm);
+        Scribble(Scene());
+        TImage* arrow = c.right ? form->Img_dl_up : form->Img_dl_dn;
+        QTest::mouseClick(arrow, Qt::LeftButton, {}, QPoint(8, 12));
+        EXPECT_EQ(form->Img_vizir->Left(), c.left);
+        EXPECT_EQ(form->Ed_mkm->Text(), c.text);
+        EXPECT_TRUE(Redrawn(Scene()));
+        EXPECT_EQ(form->arrow_stop, 0);
+        EXPECT_FALSE((c.right ? form->Timer_r : form->Timer_l)->Enabled());
+    }
+}
+
+TEST_F(ControlsTest, ArrowReleasedOffItMakesNoStep) {
+    SetWavelength(500);
+    QTest::mousePress(form->Img_dl_dn, Qt::LeftButton, {}, QPoint(8, 12));
+    EXPECT_TRUE(form->Timer_l->Enabled());
+    QTest::mouseRelease(form->Img_dl_dn, Qt::LeftButton, {}, QPoint(-30, 12));
+    EXPECT_EQ(form->Ed_mkm->Text(), "500");
+    EXPECT_FALSE(form->Timer_l->Enabled());
+    EXPECT_EQ(form->Img_dl_dn->Picture()->Pixels(), form->Img_dldn->Picture()->Pixels());
+}
+
+TEST_F(ControlsTest, HeldArrowRepeatsToTheEndOfTheBarAndStops) {
+    struct Case {
+        const char* what;
+        int startNm;
+        bool right;
+        int ticksToEnd;
+        int endLeft;
+        const char* endText;
+    } cases[] = {{"right from 755", 755, true, 5, 696, "760"},
+                 {"left from 382", 382, false, 2, 316, "380"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetWavelength(c.startNm);
+        TImage* arrow = c.right ? form->Img_dl_up : form->Img_dl_dn;
+        TImage* pressed = c.right ? form->Img_rdn : form->Img_ldn;
+        TImage* normal = c.right ? form->Img_dlup : form->Img_dldn;
+        TTimer* timer = c.right ? form->Timer_r : form->Timer_l;
+
+        QTest::mousePress(arrow, Qt::LeftButton, {}, QPoint(8, 12));
+        EXPECT_EQ(arrow->Picture()->Pixels(), pressed->Picture()->Pixels());
+        ASSERT_TRUE(timer->Enabled());
+        for (int i = 1; i <= c.ticksToEnd; ++i) {
+            timer->Tick();
+            EXPECT_EQ(form->wave_shift, c.startNm - 380 + (c.right ? i : -i));
+        }
+        EXPECT_EQ(form->Img_vizir->Left(), c.endLeft);
+        EXPECT_TRUE(timer->Enabled()) << "reaching the end does not stop the repeat yet";
+        Scribble(Scene());
+        timer->Tick();
+        EXPECT_EQ(form->Img_vizir->Left(), c.endLeft);
+        EXPECT_EQ(form->Ed_mkm->Text(), c.endText);
+        EXPECT_TRUE(Redrawn(Scene()));
+        EXPECT_FALSE(timer->Enabled());
+        EXPECT_EQ(form->arrow_stop, 2);
+        EXPECT_EQ(arrow->Picture()->Pixels(), pressed->Picture()->Pixels());
+
+        // While stopped, a press on either arrow (here another button) starts no repeat.
+        QTest::mousePress(form->Img_dl_dn, Qt::RightButton, {}, QPoint(8, 12));
+        EXPECT_FALSE(form->Timer_l->Enabled());
+        QTest::mouseRelease(form->Img_dl_dn, Qt::RightButton, {}, QPoint(8, 12));
+        EXPECT_EQ(form->arrow_stop, 0);
+        EXPECT_EQ(form->Img_vizir->Left(), c.endLeft) << "a right release makes no step";
+
+        // The left release's click step is put back at the end and redraws once more.
+        form->Ed_mkm->SetText("abc");
+        Scribble(Scene());
+        QTest::mouseRelease(arrow, Qt::LeftButton, {}, QPoint(8, 12));
+        EXPECT_EQ(form->Img_vizir->Left(), c.endLeft);
+        EXPECT_EQ(form->Ed_mkm->Text(), c.endText);
+        EXPECT_TRUE(Redrawn(Scene()));
+        EXPECT_EQ(arrow->Picture()->Pixels(), normal->Picture()->Pixels());
+        EXPECT_EQ(form->arrow_stop, 0);
+        EXPECT_FALSE(timer->Enabled());
+    }
+}
+
+TEST_F(ControlsTest, SpinButtonStepsDInTenthsBetweenOneAndThree) {
+    const char* up[] = {"1,1", "1,2", "1,3", "1,4", "1,5", "1,6", "1,7", "1,8", "1,9", "2",
+                        "2,1", "2,2", "2,3", "2,4", "2,5", "2,6", "2,7", "2,8", "2,9", "3"};
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i + 1);
+        Scribble(Scene());
+        SpinUp();
+        EXPECT_EQ(form->Ed_d->Text(), up[i]);
+        EXPECT_TRUE(Redrawn(Scene()));
+    }
+    EXPECT_EQ(form->grating_d, 3.0);
+    Scribble(Scene());
+    SpinUp();
+    EXPECT_EQ(form->Ed_d->Text(), "3");
+    EXPECT_TRUE(Redrawn(Scene())) << "a click at the limit still redraws";
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i + 1);
+        SpinDown();
+        EXPECT_EQ(form->Ed_d->Text(), i == 19 ? "1" : up[18 - i]);
+    }
+    EXPECT_EQ(form->grating_d, 1.0);
+}
+
+TEST_F(ControlsTest, DownClickAtTheStartReplacesTheStartText) {
+    SpinDown();
+    EXPECT_EQ(form->Ed_d->Text(), "1");
+    EXPECT_EQ(form->grating_d, 1.0);
+}
+
+TEST_F(ControlsTest, TargetClickChoosesItsOrder) {
+    struct Case {
+        int k;
+        const char* kText;
+    } cases[] = {{-5, "5"}, {0, "0"}, {2, "2"}, {2, "2"}, {-1, "1"}};
+    SpinUp(20);  // d = 3.0 at 380 nm: every order lies on the scale
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.k);
+        Scribble(Scene());
+        ClickTarget(c.k);
+        EXPECT_EQ(form->order_k, c.k);
+        EXPECT_EQ(form->Ed_k->Text(), c.kText);
+        EXPECT_TRUE(Redrawn(Scene()));
+    }
+}
+
+TEST_F(ControlsTest, AnswerFieldTakesOnlyDigitsAndBackspace) {
+    form->Edit5->setFocus();
+    QTest::keyClicks(form->Edit5, "7a5,0-");
+    EXPECT_EQ(form->Edit5->Text(), "750");
+    QTest::keyClick(form->Edit5, Qt::Key_Backspace);
+    EXPECT_EQ(form->Edit5->Text(), "75");
+    QTest::keyClicks(form->Edit5, " .+9");
+    // A Cyrillic letter, as the keyboard's Russian layout types it.
+    QKeyEvent be(QEvent::KeyPress, 0x0411, Qt::NoModifier, QStringLiteral("б"));
+    QApplication::sendEvent(form->Edit5, &be);
+    EXPECT_EQ(form->Edit5->Text(), "759");
+    QTest::keyClick(form->Edit5, Qt::Key_Return);
+    EXPECT_EQ(form->Edit5->Text(), "759");
+}
+
+TEST_F(ControlsTest, CheckComparesTheAnswerWithTheWavelengthTextAndResets) {
+    struct Case {
+        const char* answer;
+        const char* verdict;
+        TColor colour;
+    } cases[] = {{"380", "Верно !", clGreen},
+                 {"0380", "Неверно !", clRed},
+                 {"", "Неверно !", clRed},
+                 {"379", "Неверно !", clRed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TypeInto(form->Edit5, c.answer);
+        QTest::mouseClick(form->Button6, Qt::LeftButton);
+        EXPECT_EQ(form->Lbl_otv->Caption(), c.verdict);
+        EXPECT_EQ(form->Lbl_otv->FontColor(), c.colour);
+        EXPECT_EQ(form->Button6->Caption(), "Сброс");
+
+        // The verdict stays while the pupil goes on working the stand.
+        SpinUp();
+        SetWavelength(600);
+        EXPECT_EQ(form->Lbl_otv->Caption(), c.verdict);
+        EXPECT_EQ(form->Edit5->Text(), c.answer);
+        SetWavelength(380);
+        SpinDown();
+
+        QTest::mouseClick(form->Button6, Qt::LeftButton);
+        EXPECT_EQ(form->Edit5->Text(), "");
+        EXPECT_EQ(form->Lbl_otv->Caption(), "");
+        EXPECT_EQ(form->Lbl_otv->FontColor(), c.colour) << "the colour stays as last set";
+        EXPECT_EQ(form->Button6->Caption(), "Проверить");
+    }
+}
+
+TEST_F(ControlsTest, ExpectedAnswerFollowsTheCursor) {
+    SetWavelength(589);
+    TypeInto(form->Edit5, "589");
+    QTest::mouseClick(form->Button6, Qt::LeftButton);
+    EXPECT_EQ(form->Lbl_otv->Caption(), "Верно !");
+}
+
+}  // namespace
+}  // namespace spectrolab

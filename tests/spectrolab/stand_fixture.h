@@ -1,0 +1,72 @@
+#pragma once
+// A fresh grating stand on its experiment page for every case, and the pupil's gestures on it:
+// dragging the cursor, clicking the spin button and the maximum targets, typing into fields.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+
+#include "canvas.h"
+#include "mainUnit.h"
+#include "model.h"
+
+namespace spectrolab {
+
+class StandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm1>();
+        form->show();
+        form->Button2Click();
+    }
+    void TearDown() override { form.reset(); }
+
+    TCanvas* Scene() { return form->Img_osn->Canvas(); }
+    TColor ScenePixel(int x, int y) { return Scene()->Pixel(x, y); }
+    TColor StripPixel(int x, int y) { return form->Img_mx->Canvas()->Pixel(x, y); }
+    // The spectrum picture's colour at column x of its row 8, where the light's colour is read.
+    TColor SpectrumAt(int x) { return form->Img_spektr->Canvas()->Pixel(x, 8); }
+    TColor Light() { return SpectrumAt(form->wave_shift + 3); }
+
+    // Grabs the cursor at its needle and drags it so that its Left would become `left` (the
+    // handler clamps it to the bar), then lets go there.
+    void DragCursorToLeft(int left) {
+        TImage* v = form->Img_vizir;
+        const QPoint grab(2, 8);
+        QTest::mousePress(v, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(v, grab + QPoint(left - v->Left(), 0));
+        QTest::mouseRelease(v, Qt::LeftButton, {}, grab);
+    }
+    void SetWavelength(int nm) { DragCursorToLeft(nm - 64); }
+
+    // Clicks on the upper or lower half of the spin button (20 x 28 pixels).
+    void SpinUp(int clicks = 1) {
+        for (int i = 0; i < clicks; ++i)
+            QTest::mouseClick(form->SpinButton1, Qt::LeftButton, {}, QPoint(10, 6));
+    }
+    void SpinDown(int clicks = 1) {
+        for (int i = 0; i < clicks; ++i)
+            QTest::mouseClick(form->SpinButton1, Qt::LeftButton, {}, QPoint(10, 21));
+    }
+
+    // The target of order k (0, +1..+8, -1..-8), as paint_st placed it.
+    TImage* Target(int k) { return k >= 0 ? form->TargetUp[k] : form->TargetDown[-k]; }
+    void ClickTarget(int k) {
+        TImage* t = Target(k);
+        QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(t->Width() / 2, 5));
+    }
+
+    // Replaces the whole text of an edit field by typing, as a pupil who selects it all first.
+    static void TypeInto(TEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, text);
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace spectrolab

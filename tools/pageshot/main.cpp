@@ -1,0 +1,87 @@
+// pageshot <outdir>: renders the three pages of each bench's real window to PNG files
+// <outdir>/<bench>-<n>-<page>.png, on the offscreen platform, for the README.
+//
+// A bench takes part through one factory function that builds its TForm1 and one row in
+// kBenches; the pages are reached through the window's own page buttons.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QString>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "../../focuslab/mainUnit.h"
+#include "../../spectrolab/mainUnit.h"
+#include "app.h"
+#include "labform.h"
+
+namespace {
+
+std::unique_ptr<TLabForm> MakeSpectrolab() {
+    return std::make_unique<spectrolab::TForm1>();
+}
+std::unique_ptr<TLabForm> MakeFocuslab() {
+    return std::make_unique<focuslab::TForm1>();
+}
+
+struct Bench {
+    const char* name;
+    std::function<std::unique_ptr<TLabForm>()> make;
+};
+
+const Bench kBenches[] = {
+    {"spectrolab", MakeSpectrolab},
+    {"focuslab", MakeFocuslab},
+};
+
+// The pages in the order of the frame, each with the button that shows it.
+struct Page {
+    const char* file;
+    TButton* TLabForm::*button;
+};
+
+const Page kPages[] = {
+    {"1-title", &TLabForm::Button4},
+    {"2-procedure", &TLabForm::Button1},
+    {"3-experiment", &TLabForm::Button2},
+};
+
+bool ShootBench(const Bench& bench, const QDir& out) {
+    std::unique_ptr<TLabForm> form = bench.make();
+    form->show();
+    QApplication::processEvents();
+    for (const Page& page : kPages) {
+        (form.get()->*page.button)->click();
+        QApplication::processEvents();
+        const QString path = out.filePath(QStringLiteral("%1-%2.png").arg(bench.name, page.file));
+        if (!form->grab().save(path, "PNG")) {
+            std::fprintf(stderr, "pageshot: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: pageshot <outdir>\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InitLabApplication();
+
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.exists() && !QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "pageshot: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    for (const Bench& bench : kBenches) {
+        if (!ShootBench(bench, out)) return 1;
+    }
+    return 0;
+}
