@@ -164,7 +164,7 @@ QString ProcedureText() {
 }
 
 // The portal whose materials the project drew on, named on the title page.
-const QString kPortalAddress = QStringLiteral("http://edu.example.org");
+const QString kPortalAddress = QStringLiteral("http://collection.example.org");
 
 }  // namespace
 

@@ -15,9 +15,13 @@ namespace assetgen {
 
 namespace {
 
-QImage Icon() {
+// The icon drawn in a 48-unit square at `size` pixels: 48 for the window, the hicolor theme's
+// sizes for the desktop menu.
+QImage Icon(int size = 48) {
     constexpr int kSize = 48;
-    const QImage art = Supersample(kSize, kSize, 8, [](QPainter& p) {
+    const int supersample = std::max(2, 384 / size);
+    const QImage art = Supersample(size, size, supersample, [size](QPainter& p) {
+        p.scale(size / double(kSize), size / double(kSize));
         // Dark, slightly blue background, a little lighter behind the prism.
         QRadialGradient bg(QPointF(22, 22), 40);
         bg.setColorAt(0.0, QColor(38, 42, 58));
@@ -113,9 +117,9 @@ QImage Icon() {
         p.setBrush(table);
         p.drawPolygon(mirror);
     });
-    QImage out(kSize, kSize, QImage::Format_RGB32);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
+    QImage out(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             const QRgb c = art.pixel(x, y);  // opaque: the background covers every pixel
             out.setPixel(x, y, qRgb(qRed(c), qGreen(c), qBlue(c)));
         }
@@ -125,7 +129,15 @@ QImage Icon() {
 }  // namespace
 
 bool GenerateShell(const QString& outDir) {
-    return WriteBmp24(QDir(outDir).filePath(QStringLiteral("icon.bmp")), Icon());
+    QDir dir(outDir);
+    if (!WriteBmp24(dir.filePath(QStringLiteral("icon.bmp")), Icon())) return false;
+    // The menu icons of the installed package, one PNG per hicolor size.
+    if (!dir.mkpath(QStringLiteral("icons"))) return false;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        if (!Icon(size).save(dir.filePath(QStringLiteral("icons/%1.png").arg(size)), "PNG"))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace assetgen
