@@ -100,7 +100,7 @@ TGroupBox* Group(QWidget* parent, int left, int top, int width, int height) {
 
 // The portal whose materials the project drew on, named on the title page (the same one as
 // the grating stand's).
-const QString kPortalAddress = QStringLiteral("http://collection.example.org");
+const QString kPortalAddress = QStringLiteral("http://edu.example.org");
 
 // A text of several lines, separated by CR LF as the labels expect.
 QString Lines(const QStringList& lines) {
@@ -224,6 +224,31 @@ TFormControls::TFormControls() : TLabForm(QStringLiteral("Оптическая �
                         UpDown1,   Ed_o,     Ed_otv_f, Ed_otv_o};
     for (size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
     FinishTabOrder();
+    NameForScreenReaders();
+}
+
+void TFormControls::NameForScreenReaders() {
+    // Buttons and labels are read by their captions; these controls show no text of their own.
+    const struct {
+        QWidget* control;
+        const char* name;
+    } names[] = {
+        {Ed_d, "Расстояние до предмета d, см"},
+        {Img_polz, "Ползунок расстояния от линзы до свечи"},
+        {Image2, "Шкала расстояния, от 10 до 0 см"},
+        {Ed_num_l, "Номер линзы"},
+        {UpDown1, "Выбор линзы: стрелки вверх и вниз"},
+        {Ed_f, "Ответ: фокусное расстояние, см"},
+        {Ed_o, "Ответ: оптическая сила, дптр"},
+        {Ed_otv_f, "Правильное фокусное расстояние, см"},
+        {Ed_otv_o, "Правильная оптическая сила, дптр"},
+        {Img_linej, "Линейка, ее можно перетаскивать по схеме"},
+        {Img_osn, "Схема опыта: свеча, линза, изображение и лучи"},
+        {RxGIFAnimator1, "Анимация: линза собирает свет в фокусе"},
+    };
+    for (const auto& n : names) n.control->setAccessibleName(QString::fromUtf8(n.name));
+    // The verdict is read by its caption, and each new caption is announced as a name change.
+    Lbl_otv->setAccessibleDescription(QStringLiteral("Результат проверки"));
 }
 
 }  // namespace focuslab

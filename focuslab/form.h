@@ -55,6 +55,10 @@ public:
     TEdit* Ed_o;
     TEdit* Ed_otv_f;
     TEdit* Ed_otv_o;
+
+private:
+    // Russian names for screen readers of the controls that carry no caption of their own.
+    void NameForScreenReaders();
 };
 
 }  // namespace focuslab

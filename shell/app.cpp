@@ -21,10 +21,15 @@ void ShowStopBox(const QString& caption, const QString& text) {
     box.exec();
 }
 
+void AnnounceToScreenReaders(QObject* control, QAccessible::Event change) {
+    QAccessibleEvent event(control, change);
+    QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace
 
 TApplication& Application() {
-    static TApplication app{QString(), ShowStopBox};
+    static TApplication app{QString(), ShowStopBox, AnnounceToScreenReaders};
     return app;
 }
 

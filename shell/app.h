@@ -1,6 +1,7 @@
 #pragma once
 // The application object: its title, the default error box, ProcessMessages, the calculator
 // launcher, and the one dispatcher through which every control event reaches stand code.
+#include <QAccessible>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,6 +18,10 @@ public:
     void HandleException(const Exception& e);
     // The box itself: modal, stop icon, OK, caption Title. Tests replace it with a recorder.
     std::function<void(const QString& caption, const QString& text)> ShowErrorBox;
+
+    // Tells assistive technology that a control's name or value changed (a new verdict, say).
+    // Tests replace it with a recorder: without a screen reader Qt drops such events.
+    std::function<void(QObject* control, QAccessible::Event change)> Announce;
 
     // Runs the events queued now, timers and the release of a held button included.
     void ProcessMessages();

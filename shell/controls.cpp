@@ -1,6 +1,5 @@
 #include "controls.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -272,10 +271,7 @@ void TLabel::SetCaption(const QString& c) {
     setText(shown);
     if (autoSize_) adjustSize();
     // Screen readers hear a changed caption (the verdict, for instance) at once.
-    if (changed && QAccessible::isActive()) {
-        QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&nameChanged);
-    }
+    if (changed && Application().Announce) Application().Announce(this, QAccessible::NameChanged);
 }
 
 void TLabel::SetAutoSize(bool v) {

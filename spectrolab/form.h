@@ -78,6 +78,10 @@ public:
     // TargetDown[m] that of order -m, m = 1..8; index 0 of both is Img0 (order 0).
     TImage* TargetUp[9];
     TImage* TargetDown[9];
+
+private:
+    // Russian names for screen readers of the controls that carry no caption of their own.
+    void NameForScreenReaders();
 };
 
 }  // namespace spectrolab

@@ -162,7 +162,7 @@ TEST_F(FocusFormTest, TextsAreExact) {
         {"Label1", f.Label1->Caption(), QStringLiteral("Лабораторная работа")},
         {"Label2", f.Label2->Caption(),
          QStringLiteral("В проекте использованы идеи материалов портала "
-                        "http://collection.example.org")},
+                        "http://edu.example.org")},
         {"Label3", f.Label3->Caption(), QStringLiteral("Ход работы:")},
         {"Label9", f.Label9->Caption(),
          Lines({QStringLiteral("     Виртуальный стенд позволяет проводить экспериментальные "

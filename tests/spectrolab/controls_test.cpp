@@ -11,7 +11,7 @@
 namespace spectrolab {
 namespace {
 
-using ControlsTest = StandTest;
+using SpectrolabControls = SpectrolabStandTest;
 
 // Marks the scene so that a test can tell whether a redraw followed.
 void Scribble(TCanvas* scene) {
@@ -21,7 +21,7 @@ bool Redrawn(TCanvas* scene) {
     return scene->Pixel(5, 5) == clBlack;
 }
 
-TEST_F(ControlsTest, StandStartsReady) {
+TEST_F(SpectrolabControls, StandStartsReady) {
     EXPECT_EQ(form->Img_vizir->Left(), 316);
     EXPECT_EQ(form->Ed_mkm->Text(), "380");
     EXPECT_EQ(form->Ed_d->Text(), "1,0");
@@ -32,7 +32,7 @@ TEST_F(ControlsTest, StandStartsReady) {
     EXPECT_FALSE(form->Timer_r->Enabled());
 }
 
-TEST_F(ControlsTest, DraggedCursorFollowsThePointerWithinTheBar) {
+TEST_F(SpectrolabControls, DraggedCursorFollowsThePointerWithinTheBar) {
     struct Case {
         int pointerLeft;  // where the cursor's Left would be without the bar's ends
         int left;
@@ -51,7 +51,7 @@ TEST_F(ControlsTest, DraggedCursorFollowsThePointerWithinTheBar) {
     }
 }
 
-TEST_F(ControlsTest, DragKeepsTheGrabPointAndRedrawsOnEveryMove) {
+TEST_F(SpectrolabControls, DragKeepsTheGrabPointAndRedrawsOnEveryMove) {
     TImage* v = form->Img_vizir;
     QTest::mousePress(v, Qt::LeftButton, {}, QPoint(4, 10));
     EXPECT_TRUE(form->vizir_drag);
@@ -76,7 +76,7 @@ TEST_F(ControlsTest, DragKeepsTheGrabPointAndRedrawsOnEveryMove) {
     EXPECT_FALSE(Redrawn(Scene()));
 }
 
-TEST_F(ControlsTest, ArrowClickStepsOneNanometreAndStaysAtTheEnds) {
+TEST_F(SpectrolabControls, ArrowClickStepsOneNanometreAndStaysAtTheEnds) {
     struct Case {
         int startNm;
         bool right;
@@ -100,7 +100,7 @@ TEST_F(ControlsTest, ArrowClickStepsOneNanometreAndStaysAtTheEnds) {
     }
 }
 
-TEST_F(ControlsTest, ArrowReleasedOffItMakesNoStep) {
+TEST_F(SpectrolabControls, ArrowReleasedOffItMakesNoStep) {
     SetWavelength(500);
     QTest::mousePress(form->Img_dl_dn, Qt::LeftButton, {}, QPoint(8, 12));
     EXPECT_TRUE(form->Timer_l->Enabled());
@@ -110,7 +110,7 @@ TEST_F(ControlsTest, ArrowReleasedOffItMakesNoStep) {
     EXPECT_EQ(form->Img_dl_dn->Picture()->Pixels(), form->Img_dldn->Picture()->Pixels());
 }
 
-TEST_F(ControlsTest, HeldArrowRepeatsToTheEndOfTheBarAndStops) {
+TEST_F(SpectrolabControls, HeldArrowRepeatsToTheEndOfTheBarAndStops) {
     struct Case {
         const char* what;
         int startNm;
@@ -166,7 +166,7 @@ TEST_F(ControlsTest, HeldArrowRepeatsToTheEndOfTheBarAndStops) {
     }
 }
 
-TEST_F(ControlsTest, SpinButtonStepsDInTenthsBetweenOneAndThree) {
+TEST_F(SpectrolabControls, SpinButtonStepsDInTenthsBetweenOneAndThree) {
     const char* up[] = {"1,1", "1,2", "1,3", "1,4", "1,5", "1,6", "1,7", "1,8", "1,9", "2",
                         "2,1", "2,2", "2,3", "2,4", "2,5", "2,6", "2,7", "2,8", "2,9", "3"};
     for (int i = 0; i < 20; ++i) {
@@ -189,13 +189,28 @@ TEST_F(ControlsTest, SpinButtonStepsDInTenthsBetweenOneAndThree) {
     EXPECT_EQ(form->grating_d, 1.0);
 }
 
-TEST_F(ControlsTest, DownClickAtTheStartReplacesTheStartText) {
+TEST_F(SpectrolabControls, HeldSpinHalfStepsAndRedrawsOnEveryRepeat) {
+    QTest::mousePress(form->SpinButton1, Qt::LeftButton, {}, QPoint(10, 6));
+    EXPECT_EQ(form->Ed_d->Text(), "1,0") << "a press alone changes nothing";
+    const char* texts[] = {"1,1", "1,2", "1,3"};
+    for (const char* text : texts) {
+        Scribble(Scene());
+        QMetaObject::invokeMethod(&form->SpinButton1->RepeatTimer(), "timeout");
+        EXPECT_EQ(form->Ed_d->Text(), text);
+        EXPECT_TRUE(Redrawn(Scene()));
+        EXPECT_EQ(DashLength(form->grating_d), 10 + (text[2] - '0'));
+    }
+    QTest::mouseRelease(form->SpinButton1, Qt::LeftButton, {}, QPoint(10, 6));
+    EXPECT_EQ(form->Ed_d->Text(), "1,4");
+}
+
+TEST_F(SpectrolabControls, DownClickAtTheStartReplacesTheStartText) {
     SpinDown();
     EXPECT_EQ(form->Ed_d->Text(), "1");
     EXPECT_EQ(form->grating_d, 1.0);
 }
 
-TEST_F(ControlsTest, TargetClickChoosesItsOrder) {
+TEST_F(SpectrolabControls, TargetClickChoosesItsOrder) {
     struct Case {
         int k;
         const char* kText;
@@ -211,7 +226,7 @@ TEST_F(ControlsTest, TargetClickChoosesItsOrder) {
     }
 }
 
-TEST_F(ControlsTest, AnswerFieldTakesOnlyDigitsAndBackspace) {
+TEST_F(SpectrolabControls, AnswerFieldTakesOnlyDigitsAndBackspace) {
     form->Edit5->setFocus();
     QTest::keyClicks(form->Edit5, "7a5,0-");
     EXPECT_EQ(form->Edit5->Text(), "750");
@@ -226,7 +241,7 @@ TEST_F(ControlsTest, AnswerFieldTakesOnlyDigitsAndBackspace) {
     EXPECT_EQ(form->Edit5->Text(), "759");
 }
 
-TEST_F(ControlsTest, CheckComparesTheAnswerWithTheWavelengthTextAndResets) {
+TEST_F(SpectrolabControls, CheckComparesTheAnswerWithTheWavelengthTextAndResets) {
     struct Case {
         const char* answer;
         const char* verdict;
@@ -259,7 +274,7 @@ TEST_F(ControlsTest, CheckComparesTheAnswerWithTheWavelengthTextAndResets) {
     }
 }
 
-TEST_F(ControlsTest, ExpectedAnswerFollowsTheCursor) {
+TEST_F(SpectrolabControls, ExpectedAnswerFollowsTheCursor) {
     SetWavelength(589);
     TypeInto(form->Edit5, "589");
     QTest::mouseClick(form->Button6, Qt::LeftButton);

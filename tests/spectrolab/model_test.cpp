@@ -20,7 +20,7 @@ double GratingAfter(int up, int down) {
     return d;
 }
 
-TEST(GratingModel, HeightTextsAsThePupilReadsThem) {
+TEST(SpectrolabModel, HeightTextsAsThePupilReadsThem) {
     struct Case {
         const char* what;
         int k, lambda;
@@ -49,7 +49,7 @@ TEST(GratingModel, HeightTextsAsThePupilReadsThem) {
     EXPECT_NE(GratingAfter(10, 0), GratingAfter(20, 10)) << "the two stored forms of 2.0 differ";
 }
 
-TEST(GratingModel, OffsetsFollowTheRoundedSpacingNotEachOrdersText) {
+TEST(SpectrolabModel, OffsetsFollowTheRoundedSpacingNotEachOrdersText) {
     // Start: s = 1.9 gives 76 pixels per order.
     const std::int64_t start[] = {76, 152, 228, 304, 380, 456, 532, 608};
     for (int j = 1; j <= 8; ++j) {
@@ -67,7 +67,7 @@ TEST(GratingModel, OffsetsFollowTheRoundedSpacingNotEachOrdersText) {
     EXPECT_EQ(ChosenOffset(-3.2), -128);
 }
 
-TEST(GratingModel, ScaleAcceptsFiveCentimetresAndNoMore) {
+TEST(SpectrolabModel, ScaleAcceptsFiveCentimetresAndNoMore) {
     struct Case {
         const char* text;
         bool beyond;
@@ -82,7 +82,7 @@ TEST(GratingModel, ScaleAcceptsFiveCentimetresAndNoMore) {
     EXPECT_TRUE(BeyondScale(std::numeric_limits<std::int64_t>::max()));
 }
 
-TEST(GratingModel, HeightProductIsThe32BitProductWithoutOverflow) {
+TEST(SpectrolabModel, HeightProductIsThe32BitProductWithoutOverflow) {
     // Within the controls' ranges it is the plain product.
     for (int k = -8; k <= 8; ++k) {
         for (int lambda : {380, 589, 760}) {
@@ -107,7 +107,7 @@ TEST(GratingModel, HeightProductIsThe32BitProductWithoutOverflow) {
     }
 }
 
-TEST(GratingModel, EnvelopeStartsSoItsMiddleLiesOnRow380) {
+TEST(SpectrolabModel, EnvelopeStartsSoItsMiddleLiesOnRow380) {
     struct Case {
         int lambda, firstRow;
     } cases[] = {{380, 190}, {381, 190}, {383, 188}, {760, 0}, {570, 95}};
@@ -127,7 +127,7 @@ TEST(GratingModel, EnvelopeStartsSoItsMiddleLiesOnRow380) {
     }
 }
 
-TEST(GratingModel, KeptEnvelopeIsTheComputedOneForEveryWavelength) {
+TEST(SpectrolabModel, KeptEnvelopeIsTheComputedOneForEveryWavelength) {
     for (int pass = 0; pass < 2; ++pass) {
         for (int lambda = 380; lambda <= 760; ++lambda) {
             SCOPED_TRACE(lambda);
@@ -139,7 +139,7 @@ TEST(GratingModel, KeptEnvelopeIsTheComputedOneForEveryWavelength) {
     }
 }
 
-TEST(GratingModel, SpinClicksKeepTwoSeriesOfStoredValues) {
+TEST(SpectrolabModel, SpinClicksKeepTwoSeriesOfStoredValues) {
     // Up from 1.0: the values of repeated addition; the twentieth lies above 3.0 and is clamped.
     struct Case {
         int up, down;

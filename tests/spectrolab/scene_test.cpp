@@ -14,7 +14,7 @@
 namespace spectrolab {
 namespace {
 
-using SceneTest = StandTest;
+using SpectrolabScene = SpectrolabStandTest;
 
 struct Bounds {
     int left, top, width, height;
@@ -29,14 +29,17 @@ std::ostream& operator<<(std::ostream& os, const Bounds& b) {
     return os << b.left << "," << b.top << " " << b.width << "x" << b.height;
 }
 
-TEST_F(SceneTest, StartShowsOrderOneAtThreeHundredEightyNanometres) {
+TEST_F(SpectrolabScene, StartShowsOrderOneAtThreeHundredEightyNanometres) {
     EXPECT_EQ(form->Ed_ym->Text(), "1,90");
     EXPECT_EQ(form->Ed_k->Text(), "1");
     const std::int32_t widths[9] = {80, 52, 8, 8, 8, 8, 8, 8, 8};
     for (int j = 0; j <= 8; ++j) EXPECT_EQ(form->max_width[j], widths[j]) << "order " << j;
 
     // Each bar reaches from the screen side (848) to the envelope; rows 147/299 and 71/375.
-    const TColor light = Light();
+    // The light has the spectrum's colour under the cursor's needle: column 3, row 8.
+    const TColor light = SpectrumAt(3);
+    ASSERT_NE(light, SpectrumAt(2));
+    ASSERT_NE(light, SpectrumAt(4));
     struct Bar {
         int row, width;
     } bars[] = {{223, 80}, {147, 52}, {299, 52}, {71, 8}, {375, 8}};
@@ -77,7 +80,7 @@ TEST_F(SceneTest, StartShowsOrderOneAtThreeHundredEightyNanometres) {
     for (const auto& t : places) EXPECT_EQ(BoundsOf(Target(t.k)), t.bounds) << "order " << t.k;
 }
 
-TEST_F(SceneTest, FixedPartsStandWhereTheyBelong) {
+TEST_F(SpectrolabScene, FixedPartsStandWhereTheyBelong) {
     struct Pixel {
         const char* what;
         int x, y;
@@ -124,7 +127,7 @@ TEST_F(SceneTest, FixedPartsStandWhereTheyBelong) {
     EXPECT_GT(white, 0) << "the \"0\" beside the axis tick";
 }
 
-TEST_F(SceneTest, EnvelopeStripStartsOnItsFirstRow) {
+TEST_F(SpectrolabScene, EnvelopeStripStartsOnItsFirstRow) {
     // The first and last strip rows where the curve leaves column 80; above and below them
     // each row holds only the column-80 sample, and every row holds at least one.
     struct Case {
@@ -153,7 +156,7 @@ TEST_F(SceneTest, EnvelopeStripStartsOnItsFirstRow) {
     }
 }
 
-TEST_F(SceneTest, EnvelopeIsCopiedOntoTheSceneWithoutItsGround) {
+TEST_F(SpectrolabScene, EnvelopeIsCopiedOntoTheSceneWithoutItsGround) {
     // 380 nm: strip rows 190..570 carry the curve, scene rows 35..415; above it only the
     // column-80 line shows, in scene column 847, and the label "y, см" leaves no grey.
     for (int y = 0; y < 35; ++y) {
@@ -179,7 +182,7 @@ std::vector<std::pair<int, int>> RunsDown(TCanvas* scene, int x, TColor colour) 
     return runs;
 }
 
-TEST_F(SceneTest, GratingSlitsAndIncomingArrowsFollowD) {
+TEST_F(SpectrolabScene, GratingSlitsAndIncomingArrowsFollowD) {
     struct Case {
         int upClicks;
         int dash;        // L
@@ -210,7 +213,7 @@ TEST_F(SceneTest, GratingSlitsAndIncomingArrowsFollowD) {
     }
 }
 
-TEST_F(SceneTest, HeightTextDependsOnHowDWasReached) {
+TEST_F(SpectrolabScene, HeightTextDependsOnHowDWasReached) {
     SetWavelength(589);
     SpinUp(10);
     ClickTarget(2);
@@ -226,11 +229,12 @@ TEST_F(SceneTest, HeightTextDependsOnHowDWasReached) {
     EXPECT_EQ(form->Ed_ym->Text(), "2,01");
 }
 
-TEST_F(SceneTest, OrderBeyondTheScaleFallsBackToOrderOne) {
+TEST_F(SpectrolabScene, OrderBeyondTheScaleFallsBackToOrderOne) {
     SetWavelength(760);
     SpinUp(20);
-    // Order 4's bar lies on the scene (row 20) beyond the end of the scale.
-    EXPECT_EQ(ScenePixel(847, 20), Light());
+    // Order 4's bar lies on the scene (row 20) beyond the end of the scale, in the light of
+    // the spectrum's last column under the needle.
+    EXPECT_EQ(ScenePixel(847, 20), SpectrumAt(383));
     EXPECT_EQ(BoundsOf(Target(4)).top, 30);
     ClickTarget(4);
     EXPECT_EQ(form->order_k, 1);
@@ -241,7 +245,7 @@ TEST_F(SceneTest, OrderBeyondTheScaleFallsBackToOrderOne) {
     EXPECT_TRUE(form->Img_ugu->Visible());
 }
 
-TEST_F(SceneTest, AtLongestWavelengthAndDOneOnlyFirstOrdersAreAccepted) {
+TEST_F(SpectrolabScene, AtLongestWavelengthAndDOneOnlyFirstOrdersAreAccepted) {
     SetWavelength(760);
     for (int k : {2, 3, 4, 5, 6, 7, 8, -2, -3, -4, -5, -6, -7, -8}) {
         SCOPED_TRACE(k);
@@ -257,7 +261,7 @@ TEST_F(SceneTest, AtLongestWavelengthAndDOneOnlyFirstOrdersAreAccepted) {
     EXPECT_EQ(form->Ed_ym->Text(), "-3,80");
 }
 
-TEST_F(SceneTest, ShortestWavelengthAndDThreePutAllSixteenBarsOnTheScene) {
+TEST_F(SpectrolabScene, ShortestWavelengthAndDThreePutAllSixteenBarsOnTheScene) {
     SpinUp(20);
     const TColor light = Light();
     const int offsets[] = {25, 50, 76, 101, 126, 151, 176, 202};
@@ -286,7 +290,7 @@ TEST_F(SceneTest, ShortestWavelengthAndDThreePutAllSixteenBarsOnTheScene) {
     EXPECT_EQ(form->Ed_k->Text(), "1");
 }
 
-TEST_F(SceneTest, OrderZeroRunsTheRayAlongTheAxis) {
+TEST_F(SpectrolabScene, OrderZeroRunsTheRayAlongTheAxis) {
     ClickTarget(0);
     EXPECT_EQ(form->Ed_ym->Text(), "0,00");
     EXPECT_EQ(form->Ed_k->Text(), "0");
@@ -297,7 +301,7 @@ TEST_F(SceneTest, OrderZeroRunsTheRayAlongTheAxis) {
     EXPECT_EQ(form->Img_f->Top(), 2000);
 }
 
-TEST_F(SceneTest, NegativeOrderPutsTheMarksBelowTheAxis) {
+TEST_F(SpectrolabScene, NegativeOrderPutsTheMarksBelowTheAxis) {
     SetWavelength(480);
     SpinUp(5);
     ClickTarget(-2);
@@ -309,7 +313,7 @@ TEST_F(SceneTest, NegativeOrderPutsTheMarksBelowTheAxis) {
     EXPECT_EQ(form->Img_f->Top(), 270);
 }
 
-TEST_F(SceneTest, UnreadableWavelengthLeavesAPartialSceneUntilRepaired) {
+TEST_F(SpectrolabScene, UnreadableWavelengthLeavesAPartialSceneUntilRepaired) {
     ErrorBoxRecorder boxes;
     const QString ym = form->Ed_ym->Text(), k = form->Ed_k->Text();
     std::vector<Bounds> targets;
@@ -348,7 +352,7 @@ TEST_F(SceneTest, UnreadableWavelengthLeavesAPartialSceneUntilRepaired) {
     EXPECT_EQ(form->Lbl_otv->Caption(), "Верно !");
 }
 
-TEST_F(SceneTest, ArrowClickRepairsAnUnreadableWavelength) {
+TEST_F(SpectrolabScene, ArrowClickRepairsAnUnreadableWavelength) {
     ErrorBoxRecorder boxes;
     TypeInto(form->Ed_mkm, "abc");
     ClickTarget(2);
@@ -361,7 +365,7 @@ TEST_F(SceneTest, ArrowClickRepairsAnUnreadableWavelength) {
     EXPECT_EQ(ScenePixel(820, 147), Light()) << "the bars are back";
 }
 
-TEST_F(SceneTest, WavelengthTypedFarBeyondTheBarFallsBackOnlyOnce) {
+TEST_F(SpectrolabScene, WavelengthTypedFarBeyondTheBarFallsBackOnlyOnce) {
     ErrorBoxRecorder boxes;
     // Order 1 itself lies beyond the scale: one fallback, then no ray and no angle mark; no
     // bar row finds the envelope, so every width is the defined one.
@@ -389,7 +393,7 @@ TEST_F(SceneTest, WavelengthTypedFarBeyondTheBarFallsBackOnlyOnce) {
     EXPECT_TRUE(form->Img_ugu->Visible());
 }
 
-TEST_F(SceneTest, AnyIntegerTypedAsWavelengthRedrawsToTheEnd) {
+TEST_F(SpectrolabScene, AnyIntegerTypedAsWavelengthRedrawsToTheEnd) {
     ErrorBoxRecorder boxes;
     // Products k * lambda * 50 far outside 32 bits: each redraw completes and shows its order.
     for (const char* typed : {"2147483647", "-2147483648", "$7FFFFFFF", "42949673", "-5368710"}) {

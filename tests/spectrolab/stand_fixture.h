@@ -12,7 +12,7 @@
 
 namespace spectrolab {
 
-class StandTest : public ::testing::Test {
+class SpectrolabStandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<TForm1>();
