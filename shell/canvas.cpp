@@ -54,6 +54,15 @@ void FillClipped(QImage& img, i64 left, i64 top, i64 right, i64 bottom, QRgb pix
 std::vector<int> SampleMap(i64 dstStart, i64 dstLen, i64 srcLen, i64 from, i64 to) {
     std::vector<int> map;
     map.reserve(size_t(std::max<i64>(to - from, 0)));
+    // 64-bit arithmetic whenever the products fit; 128-bit only for huge rectangles.
+    const i64 span = std::max(std::abs(from - dstStart), std::abs(to - dstStart)) + 1;
+    if (span < (i64(1) << 30) && srcLen < (i64(1) << 30) && dstLen < (i64(1) << 30)) {
+        for (i64 d = from; d < to; ++d) {
+            const i64 i = d - dstStart;
+            map.push_back(int((2 * i + 1) * srcLen / (2 * dstLen)));
+        }
+        return map;
+    }
     for (i64 d = from; d < to; ++d) {
         const i128 i = d - dstStart;
         map.push_back(int((2 * i + 1) * srcLen / (2 * i128(dstLen))));
@@ -71,9 +80,21 @@ void StretchCopy(QImage& dst, i64 left, i64 top, i64 right, i64 bottom, const QI
     const i64 y0 = std::max<i64>(top, 0), y1 = std::min<i64>(bottom, dst.height());
     if (x0 >= x1 || y0 >= y1) return;
 
+    const QRgb keyPixel = key ? PixelFromColor(*key) : 0;
+    if (w == src.width() && h == src.height()) {
+        // Natural size: destination pixel (x, y) takes source pixel (x - left, y - top).
+        for (i64 y = y0; y < y1; ++y) {
+            const QRgb* s = Row(src, int(y - top)) + (x0 - left);
+            QRgb* d = Row(dst, int(y)) + x0;
+            for (i64 c = 0; c < x1 - x0; ++c) {
+                const QRgb p = s[c] | 0xFF000000u;
+                if (!key || p != keyPixel) d[c] = p;
+            }
+        }
+        return;
+    }
     const std::vector<int> cols = SampleMap(left, w, src.width(), x0, x1);
     const std::vector<int> rows = SampleMap(top, h, src.height(), y0, y1);
-    const QRgb keyPixel = key ? PixelFromColor(*key) : 0;
     for (i64 y = y0; y < y1; ++y) {
         const QRgb* s = Row(src, rows[size_t(y - y0)]);
         QRgb* d = Row(dst, int(y)) + x0;
@@ -162,7 +183,11 @@ void TCanvas::PlotThin(int x0, int y0, int x1, int y1, bool dashed) {
     const i64 minorAbs = std::abs(minorDelta);
     const i64 majorLimit = xMajor ? Width() : Height(), minorLimit = xMajor ? Height() : Width();
 
+    // The numerator 2 i |d_minor| + n is never negative for the steps visited (0 <= i <= n);
+    // plain 64-bit division serves whenever it cannot overflow.
+    const bool small = n < (i64(1) << 30);
     auto minorAt = [&](i64 i) -> i64 {
+        if (small && i >= 0) return minorStart + minorStep * ((2 * i * minorAbs + n) / (2 * n));
         return minorStart + minorStep * i64(FloorDiv(2 * i128(i) * minorAbs + n, 2 * i128(n)));
     };
 
@@ -220,6 +245,8 @@ void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
     const i64 rowFirst = std::max<i64>(0, i64(std::floor(std::min(ay, by) - r - c)));
     const i64 rowLast = std::min<i64>(Height() - 1, i64(std::ceil(std::max(ay, by) + r - c)));
     const QRgb pen = PixelFromColor(Pen.Color);
+    // The segment's unit vector and normal do not change from row to row.
+    const ld ux = len > 0 ? vx / len : 0, uy = len > 0 ? vy / len : 0, nx = -uy, ny = ux;
     for (i64 py = rowFirst; py <= rowLast; ++py) {
         const ld yc = ld(py) + c;
         ld lo = INFINITY, hi = -INFINITY;  // open interval of x covered on this row
@@ -236,7 +263,6 @@ void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
         }
         // The band between: |n . (X - A)| < r and 0 <= u . (X - A) <= len, linear in x.
         if (len > 0) {
-            const ld ux = vx / len, uy = vy / len, nx = -uy, ny = ux;
             ld a = -INFINITY, b = INFINITY;
             auto slab = [&](ld coef, ld off, ld min, ld max) {  // min < coef * x + off < max
                 if (coef == 0) {
@@ -262,20 +288,34 @@ void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
     }
 }
 
+// The Qt font of the current TFont, rebuilt only when the TFont changed since the last text:
+// a redraw writes a dozen labels in one or two fonts.
+const QFont& TCanvas::CachedFont() const {
+    const bool same = fontKey_ && fontKey_->Name == Font.Name && fontKey_->Size == Font.Size &&
+                      fontKey_->Bold == Font.Bold && fontKey_->Italic == Font.Italic;
+    if (!same) {
+        fontKey_ = Font;
+        font_ = QtFont(Font);
+        fontMetrics_.emplace(font_, raster_);
+    }
+    return font_;
+}
+
 int TCanvas::TextWidth(const QString& text) const {
-    return QFontMetrics(QtFont(Font), raster_).horizontalAdvance(text);
+    CachedFont();
+    return fontMetrics_->horizontalAdvance(text);
 }
 
 int TCanvas::TextHeight(const QString&) const {
-    const QFontMetrics fm(QtFont(Font), raster_);
-    return fm.ascent() + fm.descent();
+    CachedFont();
+    return fontMetrics_->ascent() + fontMetrics_->descent();
 }
 
 // The cell (sum of advances x ascent + descent) is filled with the brush first, then the glyphs
 // are drawn unsmoothed in the font colour with their baseline at y + ascent.
 void TCanvas::TextOut(int x, int y, const QString& text) {
-    const QFont font = QtFont(Font);
-    const QFontMetrics fm(font, raster_);
+    const QFont& font = CachedFont();
+    const QFontMetrics& fm = *fontMetrics_;
     const int width = fm.horizontalAdvance(text);
     FillClipped(*raster_, x, y, i64(x) + width, i64(y) + fm.ascent() + fm.descent(),
                 PixelFromColor(Brush.Color));

@@ -2,11 +2,14 @@
 // An exact 24-bit raster and the canvas that draws on it: pen, brush, font and current
 // position persist between calls, every colour written reads back unchanged, and all
 // drawing is clipped to the raster by computation (never by iterating invisible pixels).
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "color.h"
 
@@ -114,9 +117,14 @@ private:
     void PlotThin(int x0, int y0, int x1, int y1, bool dashed);
     void PlotWide(int x0, int y0, int x1, int y1, int width);
 
+    const QFont& CachedFont() const;
+
     QImage* raster_;
     std::function<void()> changed_;
     QPoint pos_{0, 0};
+    mutable std::optional<TFont> fontKey_;
+    mutable QFont font_;
+    mutable std::optional<QFontMetrics> fontMetrics_;
 };
 
 // A bitmap picture's raster, or the scene raster of a picture-less image: Format_RGB32 pixels,
