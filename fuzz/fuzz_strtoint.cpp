@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::int32_t v = StrToInt(text);
         if (StrToInt(IntToStr(v)) != v) std::abort();
     } catch (const EConvertError& e) {
-        if (e.Message() != QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value"))
+        if (e.Message() !=
+            QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value"))
             std::abort();
     }
     return 0;

@@ -86,9 +86,15 @@ void StretchCopy(QImage& dst, i64 left, i64 top, i64 right, i64 bottom, const QI
         for (i64 y = y0; y < y1; ++y) {
             const QRgb* s = Row(src, int(y - top)) + (x0 - left);
             QRgb* d = Row(dst, int(y)) + x0;
-            for (i64 c = 0; c < x1 - x0; ++c) {
-                const QRgb p = s[c] | 0xFF000000u;
-                if (!key || p != keyPixel) d[c] = p;
+            const i64 n = x1 - x0;
+            // Written as selects rather than branches so that the compiler can vectorise them.
+            if (key) {
+                for (i64 c = 0; c < n; ++c) {
+                    const QRgb p = s[c] | 0xFF000000u;
+                    d[c] = p != keyPixel ? p : d[c];
+                }
+            } else {
+                for (i64 c = 0; c < n; ++c) d[c] = s[c] | 0xFF000000u;
             }
         }
         return;

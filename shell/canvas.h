@@ -19,7 +19,9 @@ struct TRect {
     int Height() const { return Bottom - Top; }
     bool operator==(const TRect&) const = default;
 };
-inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
+inline TRect Rect(int left, int top, int right, int bottom) {
+    return {left, top, right, bottom};
+}
 
 enum TPenStyle { psSolid, psDash };
 
@@ -103,7 +105,7 @@ public:
     // Nearest-neighbour scaling into Left <= x < Right, Top <= y < Bottom.
     void StretchDraw(const TRect& r, const TGraphic& graphic);
 
-    TColor Pixel(int x, int y) const;  // clInvalid outside the raster
+    TColor Pixel(int x, int y) const;       // clInvalid outside the raster
     void SetPixel(int x, int y, TColor c);  // outside the raster: nothing happens
     TPixelRef Pixels(int x, int y) { return TPixelRef(this, x, y); }
 

@@ -9,7 +9,9 @@
 
 #include "app.h"
 
-QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(TColor c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 QFont MakeFont(const QString& name, int pixelHeight, bool bold, bool italic) {
     QFont f(name);
@@ -51,9 +53,12 @@ TShiftState ShiftOf(const QMouseEvent* e) {
 
 TMouseButton ButtonOf(Qt::MouseButton b) {
     switch (b) {
-        case Qt::RightButton: return mbRight;
-        case Qt::MiddleButton: return mbMiddle;
-        default: return mbLeft;
+        case Qt::RightButton:
+            return mbRight;
+        case Qt::MiddleButton:
+            return mbMiddle;
+        default:
+            return mbLeft;
     }
 }
 
@@ -169,8 +174,12 @@ void TImage::PressOrDouble(QMouseEvent* e, bool isDouble) {
     });
 }
 
-void TImage::mousePressEvent(QMouseEvent* e) { PressOrDouble(e, false); }
-void TImage::mouseDoubleClickEvent(QMouseEvent* e) { PressOrDouble(e, true); }
+void TImage::mousePressEvent(QMouseEvent* e) {
+    PressOrDouble(e, false);
+}
+void TImage::mouseDoubleClickEvent(QMouseEvent* e) {
+    PressOrDouble(e, true);
+}
 
 void TImage::mouseMoveEvent(QMouseEvent* e) {
     // Qt reports the position relative to where the control stands now, so a handler that
@@ -244,10 +253,18 @@ void TEdit::keyPressEvent(QKeyEvent* e) {
     }
     // The filter replaced the character: apply the replacement instead of the typed key.
     switch (key.unicode()) {
-        case 3: copy(); break;
-        case 8: backspace(); break;
-        case 22: paste(); break;
-        case 24: cut(); break;
+        case 3:
+            copy();
+            break;
+        case 8:
+            backspace();
+            break;
+        case 22:
+            paste();
+            break;
+        case 24:
+            cut();
+            break;
         default:
             if (key.unicode() >= 32) insert(QString(key));
             break;
@@ -305,7 +322,9 @@ TButton::TButton(QWidget* parent) : TControlOf<QPushButton>(parent) {
     });
 }
 
-TPanel::TPanel(QWidget* parent) : TControlOf<QFrame>(parent) { setFrameStyle(QFrame::NoFrame); }
+TPanel::TPanel(QWidget* parent) : TControlOf<QFrame>(parent) {
+    setFrameStyle(QFrame::NoFrame);
+}
 
 void TPanel::SetBevelRaised(bool raised) {
     setFrameStyle(raised ? (QFrame::Panel | QFrame::Raised) : QFrame::NoFrame);
@@ -448,7 +467,9 @@ void TSpinButton::Fire(Half h) {
 
 // ---------------------------------------------------------------- TUpDown
 
-TUpDown::TUpDown(QWidget* parent) : TControlOf<QWidget>(parent) { setFocusPolicy(Qt::NoFocus); }
+TUpDown::TUpDown(QWidget* parent) : TControlOf<QWidget>(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void TUpDown::SetPosition(int p) {
     position_ = std::clamp(p, Min, std::max(Min, Max));

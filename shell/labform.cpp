@@ -116,7 +116,9 @@ void TLabForm::Button3Click() {
     LaunchCalculator();
 }
 
-void TLabForm::Button5Click() { close(); }
+void TLabForm::Button5Click() {
+    close();
+}
 
 void TLabForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
@@ -142,4 +144,6 @@ void InitLabApplication() {
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon->Pixels())));
 }
 
-int RunLabLoop() { return QApplication::exec(); }
+int RunLabLoop() {
+    return QApplication::exec();
+}

@@ -11,9 +11,9 @@ public:
     // `caption` is the window's title, `clientHeight` 665 or 669.
     TLabForm(const QString& caption, int clientHeight);
 
-    TPanel* P1;  // title page
-    TPanel* P2;  // procedure page
-    TPanel* P3;  // experiment page
+    TPanel* P1;        // title page
+    TPanel* P2;        // procedure page
+    TPanel* P3;        // experiment page
     TButton* Button1;  // "Ход работы"
     TButton* Button2;  // "Эксперимент"
     TButton* Button3;  // "Калькулятор"

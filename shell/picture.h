@@ -17,13 +17,13 @@ public:
     enum class Kind { Bitmap, Gif, Jpeg };
 
     struct GifFrame {
-        QImage image;                         // the composed frame, Format_RGB32, screen size
-        int delay = 0;                        // hundredths of a second
-        int disposal = 0;                     // GIF disposal method
-        int transparentIndex = -1;            // -1: no transparency index
+        QImage image;                            // the composed frame, Format_RGB32, screen size
+        int delay = 0;                           // hundredths of a second
+        int disposal = 0;                        // GIF disposal method
+        int transparentIndex = -1;               // -1: no transparency index
         std::optional<TColor> transparentColor;  // palette colour of transparentIndex
         int left = 0, top = 0, width = 0, height = 0;  // the frame's own rectangle
-        int localPaletteSize = 0;             // 0: uses the global palette
+        int localPaletteSize = 0;                      // 0: uses the global palette
     };
     struct GifInfo {
         int globalPaletteSize = 0;
@@ -34,7 +34,7 @@ public:
 
     static std::shared_ptr<TGraphic> FromBitmap(const QImage& image);
     static std::shared_ptr<TGraphic> NewBitmap(int width, int height);
-    static std::shared_ptr<TGraphic> FromGif(const QByteArray& data);  // throws Exception
+    static std::shared_ptr<TGraphic> FromGif(const QByteArray& data);   // throws Exception
     static std::shared_ptr<TGraphic> FromJpeg(const QByteArray& data);  // throws Exception
     // Decodes by the file's own signature (BM, GIF8, JPEG SOI).
     static std::shared_ptr<TGraphic> Decode(const QByteArray& data);

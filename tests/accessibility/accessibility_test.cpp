@@ -39,9 +39,8 @@ void ExpectEveryOperatedControlNamedInRussian(QWidget* form) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
         ASSERT_NE(iface, nullptr);
         const QString name = iface->text(QAccessible::Name);
-        EXPECT_TRUE(IsRussian(name)) << w->metaObject()->className() << " at ("
-                                     << w->x() << "," << w->y() << ") is named '"
-                                     << name.toStdString() << "'";
+        EXPECT_TRUE(IsRussian(name)) << w->metaObject()->className() << " at (" << w->x() << ","
+                                     << w->y() << ") is named '" << name.toStdString() << "'";
     }
 }
 

@@ -27,9 +27,9 @@ const QRegularExpression kConversionError(
 // What the monkey needs to know of a bench beyond its widgets.
 struct BenchHooks {
     TLabForm* form;
-    TImage* scene;         // Img_osn
-    TImage* knob;          // the control a pupil drags to redraw (cursor or slider knob)
-    TEdit* typedNumber;    // the read-out the redraw converts with StrToInt
+    TImage* scene;       // Img_osn
+    TImage* knob;        // the control a pupil drags to redraw (cursor or slider knob)
+    TEdit* typedNumber;  // the read-out the redraw converts with StrToInt
     std::function<void()> repairText;  // puts a valid number back into typedNumber
 };
 
@@ -71,13 +71,38 @@ private:
 
     void OneEvent() {
         switch (Pick(20)) {
-            case 0: case 1: case 2: case 3: case 4: case 5: MouseEvent(); break;
-            case 6: case 7: case 8: DragOnKnob(); break;
-            case 9: QTest::mouseClick(PageButtons()[Pick(3)], Qt::LeftButton); break;
-            case 10: case 11: case 12: case 13: TypeIntoAnEdit(); break;
-            case 14: PasteIntoAnEdit(); break;
-            case 15: case 16: TickATimer(); break;
-            default: ClickSomethingOnTheExperimentPage(); break;
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+                MouseEvent();
+                break;
+            case 6:
+            case 7:
+            case 8:
+                DragOnKnob();
+                break;
+            case 9:
+                QTest::mouseClick(PageButtons()[Pick(3)], Qt::LeftButton);
+                break;
+            case 10:
+            case 11:
+            case 12:
+            case 13:
+                TypeIntoAnEdit();
+                break;
+            case 14:
+                PasteIntoAnEdit();
+                break;
+            case 15:
+            case 16:
+                TickATimer();
+                break;
+            default:
+                ClickSomethingOnTheExperimentPage();
+                break;
         }
     }
 
@@ -112,14 +137,16 @@ private:
                     QTest::mouseRelease(target, Qt::RightButton, {}, local);
                 }
                 break;
-            case 2: QTest::mouseClick(target, Qt::LeftButton, {}, local); break;
-            default: QTest::mouseMove(target, local); break;
+            case 2:
+                QTest::mouseClick(target, Qt::LeftButton, {}, local);
+                break;
+            default:
+                QTest::mouseMove(target, local);
+                break;
         }
     }
 
-    bool IsForbidden(QWidget* w) {
-        return w == h_.form->Button3 || w == h_.form->Button5;
-    }
+    bool IsForbidden(QWidget* w) { return w == h_.form->Button3 || w == h_.form->Button5; }
 
     void DragOnKnob() {
         if (grabber_) return;
@@ -140,8 +167,7 @@ private:
     }
 
     QString RandomText() {
-        static const QString alphabet =
-            QStringLiteral("0123456789012345,.- +eE$xXabcабвгдж\t");
+        static const QString alphabet = QStringLiteral("0123456789012345,.- +eE$xXabcабвгдж\t");
         QString s;
         const int len = Pick(10) == 0 ? 40 + Pick(200) : 1 + Pick(6);
         for (int i = 0; i < len; ++i) s += alphabet[Pick(int(alphabet.size()))];
@@ -272,9 +298,8 @@ TEST(Monkey, GratingBenchSurvivesRandomInput) {
         spectrolab::TForm1 form;
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        BenchHooks hooks{&form, form.Img_osn, form.Img_vizir, form.Ed_mkm, [&form] {
-                             form.Ed_mkm->SetText(IntToStr(form.wave_shift + 380));
-                         }};
+        BenchHooks hooks{&form, form.Img_osn, form.Img_vizir, form.Ed_mkm,
+                         [&form] { form.Ed_mkm->SetText(IntToStr(form.wave_shift + 380)); }};
         sent += Monkey(hooks, seed).Run(kEventsPerSeed, rec);
         if (HasFailure()) break;
     }
@@ -290,9 +315,8 @@ TEST(Monkey, LensBenchSurvivesRandomInput) {
         focuslab::TForm1 form;
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        BenchHooks hooks{&form, form.Img_osn, form.Img_polz, form.Ed_num_l, [&form] {
-                             form.Ed_num_l->SetText(QStringLiteral("2"));
-                         }};
+        BenchHooks hooks{&form, form.Img_osn, form.Img_polz, form.Ed_num_l,
+                         [&form] { form.Ed_num_l->SetText(QStringLiteral("2")); }};
         sent += Monkey(hooks, seed).Run(kEventsPerSeed, rec);
         if (HasFailure()) break;
     }

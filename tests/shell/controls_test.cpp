@@ -148,8 +148,10 @@ TEST(EditKeyPress, FilterMayReplaceOrDiscardTheCharacter) {
         QWidget parent;
         TEdit edit(&parent);
         edit.OnKeyPress = [](QChar& k) {
-            if (k == '.') k = ',';
-            else if (!(k.isDigit() || k == QChar(8) || k == ',')) k = QChar();
+            if (k == '.')
+                k = ',';
+            else if (!(k.isDigit() || k == QChar(8) || k == ','))
+                k = QChar();
         };
         parent.show();
         QTest::keyClicks(&edit, QString::fromUtf8(c.typed));
