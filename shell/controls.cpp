@@ -469,6 +469,12 @@ void TSpinButton::Fire(Half h) {
 
 TUpDown::TUpDown(QWidget* parent) : TControlOf<QWidget>(parent) {
     setFocusPolicy(Qt::NoFocus);
+    QObject::connect(&repeat_, &QTimer::timeout, this, [this] { RepeatTick(); });
+}
+
+void TUpDown::RepeatTick() {
+    repeat_.setInterval(100);
+    if (pressedHalf_ != 0) Step(pressedHalf_ > 0 ? btNext : btPrev);
 }
 
 void TUpDown::SetPosition(int p) {
@@ -516,10 +522,12 @@ void TUpDown::mousePressEvent(QMouseEvent* e) {
     const bool up = e->position().y() < height() / 2.0;
     pressedHalf_ = up ? 1 : -1;
     update();
+    repeat_.start(400);
     Step(up ? btNext : btPrev);
 }
 
 void TUpDown::mouseReleaseEvent(QMouseEvent*) {
+    repeat_.stop();
     pressedHalf_ = 0;
     update();
 }

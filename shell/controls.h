@@ -240,6 +240,10 @@ public:
     std::function<void(TUDBtnType)> OnClick;
     // One click of an arrow, as a press on it gives.
     void Step(TUDBtnType button);
+    // A held arrow repeats its step, first after 400 ms and then every 100 ms; tests drive
+    // the repeat through RepeatTick().
+    QTimer& RepeatTimer() { return repeat_; }
+    void RepeatTick();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -251,6 +255,7 @@ private:
     int position_ = 0;
     int pressedHalf_ = 0;  // 1 up, -1 down
     TEdit* buddy_ = nullptr;
+    QTimer repeat_;
 };
 
 // Plays a multi-frame GIF at natural size from a start frame, each frame for its delay

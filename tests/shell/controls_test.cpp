@@ -276,6 +276,18 @@ TEST(UpDown, WritesTheBuddyAndClicksOnlyWhenThePositionChanges) {
     QTest::keyClick(&buddy, Qt::Key_Down);
     EXPECT_EQ(buddy.Text(), "2");
     EXPECT_EQ(clicks.last(), int(btPrev));
+
+    // A held lower arrow repeats (400 ms, then every 100 ms) and stops at the range's end.
+    clicks.clear();
+    QTest::mousePress(&ud, Qt::LeftButton, {}, QPoint(8, 20));
+    EXPECT_EQ(ud.RepeatTimer().interval(), 400);
+    ud.RepeatTick();
+    EXPECT_EQ(ud.RepeatTimer().interval(), 100);
+    ud.RepeatTick();
+    QTest::mouseRelease(&ud, Qt::LeftButton, {}, QPoint(8, 20));
+    EXPECT_FALSE(ud.RepeatTimer().isActive());
+    EXPECT_EQ(buddy.Text(), "1");
+    EXPECT_EQ(clicks, QList<int>({btPrev}));
 }
 
 TEST(Timer, TickRaisesOnTimerThroughTheDispatcher) {
