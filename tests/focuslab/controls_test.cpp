@@ -13,6 +13,8 @@
 namespace focuslab {
 namespace {
 
+using lab_test::PrintTo;
+
 TEST_F(LensBenchTest, StartsWithLensOneTheKnobLeftAndTheDesignDistanceText) {
     EXPECT_EQ(form.Ed_num_l->Text(), "1");
     EXPECT_EQ(form.Ed_d->Text(), "10,0");
@@ -60,9 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KnobCase{"right end", 360, 0, 410, 40, "1,00"},
                       KnobCase{"one past the right end", 361, 0, 410, 40, "1,00"},
                       KnobCase{"far past the right end", 100000, 5, 410, 40, "1,00"}),
-    [](const ::testing::TestParamInfo<KnobCase>& info) {
-        return "case" + std::to_string(info.index);
-    });
+    NameFromWhat());
 
 TEST_F(LensBenchTest, KnobFollowsTheMouseAcrossMovesAndRedrawsEvenWhenStopped) {
     const QPoint grab(5, 7);
@@ -141,9 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, RulerDrag,
                                            RulerCase{"left 971 jumps to 900", 434, 0, 900, 35},
                                            RulerCase{"both limits at once", 434, -66, 900, 0},
                                            RulerCase{"far down-right", 100000, 100000, 900, 420}),
-                         [](const ::testing::TestParamInfo<RulerCase>& info) {
-                             return "case" + std::to_string(info.index);
-                         });
+                         NameFromWhat());
 
 TEST_F(LensBenchTest, RulerMovesOnlyWhileHeld) {
     const QPoint grab(100, 20);
@@ -183,6 +181,7 @@ TEST_F(LensBenchTest, LensSelectorRedrawsOnlyWhenThePositionChanges) {
 }
 
 struct Entry {
+    const char* what;
     const char* focal;
     const char* power;
     bool right;
@@ -216,16 +215,21 @@ TEST_P(AnswerCheck, ComparesTheTextsExactlyAndResets) {
     EXPECT_EQ(form.Ed_otv_o->Text(), "33,33");
 }
 
-INSTANTIATE_TEST_SUITE_P(LensOne, AnswerCheck,
-                         ::testing::Values(Entry{"3", "33,33", true}, Entry{"3,0", "33,33", false},
-                                           Entry{"03", "33,33", false}, Entry{" 3", "33,33", false},
-                                           Entry{"3", "33.33", false}, Entry{"3", "33,3", false},
-                                           Entry{"3", "33,330", false}, Entry{"3 ", "33,33", false},
-                                           Entry{"3", "", false}, Entry{"", "33,33", false},
-                                           Entry{"", "", false}, Entry{"4", "25,00", false}),
-                         [](const ::testing::TestParamInfo<Entry>& info) {
-                             return "case" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    LensOne, AnswerCheck,
+    ::testing::Values(Entry{"both right", "3", "33,33", true},
+                      Entry{"focal length with decimals", "3,0", "33,33", false},
+                      Entry{"focal length with a leading zero", "03", "33,33", false},
+                      Entry{"focal length after a space", " 3", "33,33", false},
+                      Entry{"power with a full stop", "3", "33.33", false},
+                      Entry{"power with one decimal", "3", "33,3", false},
+                      Entry{"power with three decimals", "3", "33,330", false},
+                      Entry{"focal length before a space", "3 ", "33,33", false},
+                      Entry{"power empty", "3", "", false},
+                      Entry{"focal length empty", "", "33,33", false},
+                      Entry{"both empty", "", "", false},
+                      Entry{"answers of lens 2", "4", "25,00", false}),
+    NameFromWhat());
 
 TEST_F(LensBenchTest, VerdictStaysWhileRedrawsRewriteTheShownAnswers) {
     QTest::keyClicks(form.Ed_f, "3");
@@ -259,6 +263,7 @@ TEST_F(LensBenchTest, TextTypedIntoAShownAnswerCountsUntilTheNextRedraw) {
 }
 
 struct Typing {
+    const char* what;
     const char* before;
     const char* typed;
     const char* after;
@@ -277,15 +282,18 @@ TEST_P(AnswerKeyFilter, DigitsBackspaceAndOneComma) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, AnswerKeyFilter,
-                         ::testing::Values(Typing{"25", ".", "25,"}, Typing{"25", ",", "25,"},
-                                           Typing{"2,5", ".", "2,5"}, Typing{"2,5", ",", "2,5"},
-                                           Typing{",", "1,2", ",12"}, Typing{"", "1.2.3", "1,23"},
-                                           Typing{"", "0123456789", "0123456789"},
-                                           Typing{"", "a-+ e9x", "9"}, Typing{"4", "A ;/", "4"}),
-                         [](const ::testing::TestParamInfo<Typing>& info) {
-                             return "case" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AnswerKeyFilter,
+    ::testing::Values(Typing{"full stop becomes a comma", "25", ".", "25,"},
+                      Typing{"comma", "25", ",", "25,"},
+                      Typing{"full stop after a comma dropped", "2,5", ".", "2,5"},
+                      Typing{"second comma dropped", "2,5", ",", "2,5"},
+                      Typing{"comma after a leading comma dropped", ",", "1,2", ",12"},
+                      Typing{"only the first full stop kept", "", "1.2.3", "1,23"},
+                      Typing{"every digit", "", "0123456789", "0123456789"},
+                      Typing{"letters and signs dropped", "", "a-+ e9x", "9"},
+                      Typing{"capital, space and punctuation dropped", "4", "A ;/", "4"}),
+    NameFromWhat());
 
 TEST_F(LensBenchTest, AnswerKeyFilterPassesBackspaceAndDiscardsControlCharacters) {
     QTest::mouseClick(form.Button6, Qt::LeftButton);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <cctype>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -12,9 +11,12 @@
 #include "bench_driver.h"
 #include "canvas.h"
 #include "picture.h"
+#include "test_support.h"
 
 namespace focuslab {
 namespace {
+
+using lab_test::PrintTo;
 
 struct Segment {
     int x0, y0, x1, y1;
@@ -24,7 +26,7 @@ enum class Kind { None, Real, Virtual };
 
 // A scene as the worked examples give it: where each picture goes and where each line runs.
 struct ExpectedScene {
-    const char* name;
+    const char* what;
     int lens;      // 1..3
     int obj_dist;  // px
     TRect lens_rect;
@@ -201,13 +203,7 @@ TEST_P(WorkedScene, MatchesItsRectanglesAndLines) {
     EXPECT_EQ(Scene()->Pen.Width(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, WorkedScene, ::testing::ValuesIn(kScenes),
-                         [](const ::testing::TestParamInfo<ExpectedScene>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scenes, WorkedScene, ::testing::ValuesIn(kScenes), NameFromWhat());
 
 TEST_F(LensBenchTest, CentreLineDashRowsAroundTheLens) {
     // Start scene, column lens_x: white dashes above and below the lens, black ones across it,
@@ -261,6 +257,7 @@ TEST_F(LensBenchTest, VirtualImageDrawnAfterTheCandleCoversItsLeftColumns) {
 }
 
 struct FocalPlane {
+    const char* what;
     int lens, obj_dist;
 };
 
@@ -286,8 +283,10 @@ TEST_P(FocalPlaneScene, RaysLeaveTheLensParallel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lenses, FocalPlaneScene,
-                         ::testing::Values(FocalPlane{1, 120}, FocalPlane{2, 160},
-                                           FocalPlane{3, 200}));
+                         ::testing::Values(FocalPlane{"lens 1, d 120", 1, 120},
+                                           FocalPlane{"lens 2, d 160", 2, 160},
+                                           FocalPlane{"lens 3, d 200", 3, 200}),
+                         NameFromWhat());
 
 }  // namespace
 }  // namespace focuslab
