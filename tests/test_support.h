@@ -1,10 +1,12 @@
 #pragma once
-// Shared helpers of the tests: the error-box recorder and the names of parameterised cases.
+// Shared helpers of the tests: the error-box recorder, typing into a field, and the names of
+// parameterised cases.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <cctype>
 #include <functional>
 #include <ostream>
@@ -12,6 +14,7 @@
 #include <string_view>
 
 #include "app.h"
+#include "controls.h"
 
 // Replaces the application's error box for its lifetime and keeps every message shown.
 class ErrorBoxRecorder {
@@ -33,6 +36,15 @@ public:
 private:
     std::function<void(const QString&, const QString&)> previous_;
 };
+
+// Replaces the whole text of an edit field by typing, as a pupil does: focus the field, select
+// all, delete, type the new text (each key passes the field's key filter).
+inline void Retype(TEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
 
 // A parameterised case's name made from what it shows: "top -31 jumps to 0" becomes
 // top_minus_31_jumps_to_0. GoogleTest allows only letters, digits and '_' in a name, so each run

@@ -1,4 +1,4 @@
-// The lens bench's controls driven with real mouse and key events: the slider knob and the
+// The lens stand's controls driven with real mouse and key events: the slider knob and the
 // ruler with their clamps, the lens selector, the answer check and the key filters of the
 // answer fields, and a lens number that is no integer.
 #include <gtest/gtest.h>
@@ -7,15 +7,16 @@
 #include <QMouseEvent>
 #include <limits>
 
-#include "bench_driver.h"
+#include "stand_fixture.h"
 #include "test_support.h"
 
 namespace focuslab {
 namespace {
 
 using lab_test::PrintTo;
+using FocuslabControls = FocuslabStandTest;
 
-TEST_F(LensBenchTest, StartsWithLensOneTheKnobLeftAndTheDesignDistanceText) {
+TEST_F(FocuslabControls, StartsWithLensOneTheKnobLeftAndTheDesignDistanceText) {
     EXPECT_EQ(form.Ed_num_l->Text(), "1");
     EXPECT_EQ(form.Ed_d->Text(), "10,0");
     EXPECT_EQ(form.Img_polz->Left(), 50);
@@ -37,7 +38,7 @@ struct KnobCase {
     const char* distance;
 };
 
-class KnobDrag : public LensBenchTest, public ::testing::WithParamInterface<KnobCase> {};
+class KnobDrag : public FocuslabStandTest, public ::testing::WithParamInterface<KnobCase> {};
 
 TEST_P(KnobDrag, ClampsToTheTrackAndSetsTheDistance) {
     const KnobCase& c = GetParam();
@@ -47,7 +48,7 @@ TEST_P(KnobDrag, ClampsToTheTrackAndSetsTheDistance) {
     EXPECT_EQ(form.Ed_d->Text(), QString::fromUtf8(c.distance));
     // The candle stands at the knob's Left; its flame point starts the horizontal ray.
     EXPECT_EQ(form.candle_x, c.left);
-    EXPECT_EQ(Pixel(c.left + 1, 122), clYellow);
+    EXPECT_EQ(ScenePixel(c.left + 1, 122), clYellow);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KnobCase{"far past the right end", 100000, 5, 410, 40, "1,00"}),
     NameFromWhat());
 
-TEST_F(LensBenchTest, KnobFollowsTheMouseAcrossMovesAndRedrawsEvenWhenStopped) {
+TEST_F(FocuslabControls, KnobFollowsTheMouseAcrossMovesAndRedrawsEvenWhenStopped) {
     const QPoint grab(5, 7);
     QTest::mousePress(form.Img_polz, Qt::LeftButton, Qt::NoModifier, grab);
     QTest::mouseMove(form.Img_polz, grab + QPoint(100, 0));
@@ -86,7 +87,7 @@ TEST_F(LensBenchTest, KnobFollowsTheMouseAcrossMovesAndRedrawsEvenWhenStopped) {
     EXPECT_FALSE(form.polz_drag);
 }
 
-TEST_F(LensBenchTest, KnobIgnoresHoverMovesAfterTheRelease) {
+TEST_F(FocuslabControls, KnobIgnoresHoverMovesAfterTheRelease) {
     DragKnobBy(80);
     ASSERT_EQ(form.Img_polz->Left(), 130);
     const QPointF at(3, 7);
@@ -97,7 +98,7 @@ TEST_F(LensBenchTest, KnobIgnoresHoverMovesAfterTheRelease) {
     EXPECT_EQ(form.obj_dist, 320);
 }
 
-TEST_F(LensBenchTest, AnyMouseButtonStartsAKnobDrag) {
+TEST_F(FocuslabControls, AnyMouseButtonStartsAKnobDrag) {
     DragKnobBy(3, 0, Qt::RightButton);
     EXPECT_EQ(form.Img_polz->Left(), 53);
     EXPECT_FALSE(form.polz_drag);
@@ -109,7 +110,7 @@ struct RulerCase {
     int left, top;
 };
 
-class RulerDrag : public LensBenchTest, public ::testing::WithParamInterface<RulerCase> {};
+class RulerDrag : public FocuslabStandTest, public ::testing::WithParamInterface<RulerCase> {};
 
 TEST_P(RulerDrag, FollowsTheMouseAndJumpsBackPastItsLimits) {
     const RulerCase& c = GetParam();
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, RulerDrag,
                                            RulerCase{"far down-right", 100000, 100000, 900, 420}),
                          NameFromWhat());
 
-TEST_F(LensBenchTest, RulerMovesOnlyWhileHeld) {
+TEST_F(FocuslabControls, RulerMovesOnlyWhileHeld) {
     const QPoint grab(100, 20);
     QTest::mousePress(form.Img_linej, Qt::RightButton, Qt::NoModifier, grab);
     QTest::mouseMove(form.Img_linej, grab + QPoint(10, 4));
@@ -158,7 +159,7 @@ TEST_F(LensBenchTest, RulerMovesOnlyWhileHeld) {
     EXPECT_EQ(form.Img_linej->Top(), 39);
 }
 
-TEST_F(LensBenchTest, LensSelectorRedrawsOnlyWhenThePositionChanges) {
+TEST_F(FocuslabControls, LensSelectorRedrawsOnlyWhenThePositionChanges) {
     ClickArrow(true);
     EXPECT_EQ(form.Ed_num_l->Text(), "2");
     EXPECT_EQ(form.Ed_otv_f->Text(), "4");
@@ -187,7 +188,7 @@ struct Entry {
     bool right;
 };
 
-class AnswerCheck : public LensBenchTest, public ::testing::WithParamInterface<Entry> {};
+class AnswerCheck : public FocuslabStandTest, public ::testing::WithParamInterface<Entry> {};
 
 TEST_P(AnswerCheck, ComparesTheTextsExactlyAndResets) {
     const Entry& e = GetParam();
@@ -231,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Entry{"answers of lens 2", "4", "25,00", false}),
     NameFromWhat());
 
-TEST_F(LensBenchTest, VerdictStaysWhileRedrawsRewriteTheShownAnswers) {
+TEST_F(FocuslabControls, VerdictStaysWhileRedrawsRewriteTheShownAnswers) {
     QTest::keyClicks(form.Ed_f, "3");
     QTest::keyClicks(form.Ed_o, "33,33");
     QTest::mouseClick(form.Button6, Qt::LeftButton);
@@ -243,7 +244,7 @@ TEST_F(LensBenchTest, VerdictStaysWhileRedrawsRewriteTheShownAnswers) {
     EXPECT_EQ(form.Lbl_otv->FontColor(), clGreen);
 }
 
-TEST_F(LensBenchTest, TextTypedIntoAShownAnswerCountsUntilTheNextRedraw) {
+TEST_F(FocuslabControls, TextTypedIntoAShownAnswerCountsUntilTheNextRedraw) {
     QTest::mouseClick(form.Button6, Qt::LeftButton);  // check with empty entries
     Retype(form.Ed_otv_f, "7");
     Retype(form.Ed_otv_o, "1.5");
@@ -269,7 +270,7 @@ struct Typing {
     const char* after;
 };
 
-class AnswerKeyFilter : public LensBenchTest, public ::testing::WithParamInterface<Typing> {};
+class AnswerKeyFilter : public FocuslabStandTest, public ::testing::WithParamInterface<Typing> {};
 
 TEST_P(AnswerKeyFilter, DigitsBackspaceAndOneComma) {
     const Typing& t = GetParam();
@@ -295,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Typing{"capital, space and punctuation dropped", "4", "A ;/", "4"}),
     NameFromWhat());
 
-TEST_F(LensBenchTest, AnswerKeyFilterPassesBackspaceAndDiscardsControlCharacters) {
+TEST_F(FocuslabControls, AnswerKeyFilterPassesBackspaceAndDiscardsControlCharacters) {
     QTest::mouseClick(form.Button6, Qt::LeftButton);
     for (TEdit* field : {form.Ed_otv_f, form.Ed_otv_o}) {
         SCOPED_TRACE(field == form.Ed_otv_f ? "Ed_otv_f" : "Ed_otv_o");
@@ -315,7 +316,7 @@ TEST_F(LensBenchTest, AnswerKeyFilterPassesBackspaceAndDiscardsControlCharacters
     EXPECT_EQ(form.Ed_f->Text(), "a.b");
 }
 
-TEST_F(LensBenchTest, LensNumberThatIsNoIntegerStopsEachRedrawOnTheBlackField) {
+TEST_F(FocuslabControls, LensNumberThatIsNoIntegerStopsEachRedrawOnTheBlackField) {
     ErrorBoxRecorder box;
     Retype(form.Ed_num_l, "x");
     DragKnobBy(80);
@@ -347,13 +348,13 @@ TEST_F(LensBenchTest, LensNumberThatIsNoIntegerStopsEachRedrawOnTheBlackField) {
     // Lens 2 at 2F: the real image as large as the candle, 320 px behind the lens.
     EXPECT_EQ(form.img_height, 114);
     EXPECT_EQ(form.img_dist, 320);
-    EXPECT_EQ(Pixel(300, 222), clWhite);  // the axis
-    EXPECT_NE(Pixel(770, 300), clBlack);
+    EXPECT_EQ(ScenePixel(300, 222), clWhite);  // the axis
+    EXPECT_NE(ScenePixel(770, 300), clBlack);
 }
 
 // A lens number outside 1..3 keeps the focal length of the last lens drawn, and the scene is
 // that lens's scene: the same lens width, image and rays, the same answers.
-TEST_F(LensBenchTest, LensNumberOutsideOneToThreeKeepsTheLastLens) {
+TEST_F(FocuslabControls, LensNumberOutsideOneToThreeKeepsTheLastLens) {
     ClickArrow(true);  // lens 2
     DragKnobBy(80);
     const QImage lensTwo = Scene()->Raster().copy();
