@@ -1,4 +1,4 @@
-// Costs of the drawing surface: the floor of a plain memory fill of each bench's scene rasters,
+// Costs of the drawing surface: the floor of a plain memory fill of each stand's scene rasters,
 // and the canvas operations a redraw repeats (clear, thick line, stretched picture).
 #include <benchmark/benchmark.h>
 
@@ -30,7 +30,7 @@ void FillFloor(benchmark::State& state, std::vector<std::pair<int, int>> sizes) 
     state.SetItemsProcessed(pixels);
 }
 
-// The scene of the grating bench (Img_osn and the envelope strip Img_mx) and of the lens bench.
+// The scene of the grating stand (Img_osn and the envelope strip Img_mx) and of the lens stand.
 [[maybe_unused]] const bool kRegistered = [] {
     benchmark::RegisterBenchmark("BM_FillFloor/spectrolab", FillFloor,
                                  std::vector<std::pair<int, int>>{{945, 445}, {81, 760}});

@@ -1,4 +1,4 @@
-// The lens bench's redraw: the start scene, the near-focus scene whose real image is stretched
+// The lens stand's redraw: the start scene, the near-focus scene whose real image is stretched
 // to 3400 x 22 800 px (nearly all outside the raster), the slider's right end with its steep
 // rays, and one slider move as a drag delivers it (the mouse event, the handler and the redraw).
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-// The grating bench's redraw: the start scene, the longest wavelength (the envelope fills the
+// The grating stand's redraw: the start scene, the longest wavelength (the envelope fills the
 // whole strip), the shortest wavelength at d 3.0 with order 7 chosen (all sixteen outer bars on
 // the scene), and one cursor move as a drag delivers it (the mouse event, the handler and the
 // redraw).
@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QPointF>
 
-// Qualified: the lens bench's unit has the same file name.
+// Qualified: the lens stand's unit has the same file name.
 #include "../spectrolab/mainUnit.h"
 
 namespace {

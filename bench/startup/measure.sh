@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs inside an X server: times process start to first painted frame (hyperfine) and peak
-# memory (/usr/bin/time) of each bench against the bare window, and prints the ratios.
+# memory (/usr/bin/time) of each stand against the bare window, and prints the ratios.
 set -euo pipefail
 dir=$1
 out=${2:-/tmp/startup.json}

@@ -1,4 +1,4 @@
-// Screen readers: every control a pupil can use in either bench has a Russian name, and a new
+// Screen readers: every control a pupil can use in either stand has a Russian name, and a new
 // verdict is announced as a name change of the verdict label.
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ struct AnnouncementRecorder {
     QList<QPair<QObject*, QAccessible::Event>> events;
 };
 
-TEST(Accessibility, GratingBenchNamesItsControlsAndAnnouncesTheVerdict) {
+TEST(Accessibility, GratingStandNamesItsControlsAndAnnouncesTheVerdict) {
     ErrorBoxRecorder rec;
     spectrolab::TForm1 form;
     form.show();
@@ -77,7 +77,7 @@ TEST(Accessibility, GratingBenchNamesItsControlsAndAnnouncesTheVerdict) {
     EXPECT_TRUE(IsRussian(form.Lbl_otv->Caption()));
 }
 
-TEST(Accessibility, LensBenchNamesItsControlsAndAnnouncesTheVerdict) {
+TEST(Accessibility, LensStandNamesItsControlsAndAnnouncesTheVerdict) {
     ErrorBoxRecorder rec;
     focuslab::TForm1 form;
     form.show();

@@ -1,4 +1,4 @@
-// The lens bench's controls driven with real mouse and key events: the slider knob and the
+// The lens stand's controls driven with real mouse and key events: the slider knob and the
 // ruler with their clamps, the lens selector, the answer check and the key filters of the
 // answer fields, and a lens number that is no integer.
 #include <gtest/gtest.h>
@@ -7,13 +7,16 @@
 #include <QMouseEvent>
 #include <limits>
 
-#include "bench_driver.h"
+#include "stand_fixture.h"
 #include "test_support.h"
 
 namespace focuslab {
 namespace {
 
-TEST_F(LensBenchTest, StartsWithLensOneTheKnobLeftAndTheDesignDistanceText) {
+using lab_test::PrintTo;
+using FocuslabControls = FocuslabStandTest;
+
+TEST_F(FocuslabControls, StartsWithLensOneTheKnobLeftAndTheDesignDistanceText) {
     EXPECT_EQ(form.Ed_num_l->Text(), "1");
     EXPECT_EQ(form.Ed_d->Text(), "10,0");
     EXPECT_EQ(form.Img_polz->Left(), 50);
@@ -35,7 +38,7 @@ struct KnobCase {
     const char* distance;
 };
 
-class KnobDrag : public LensBenchTest, public ::testing::WithParamInterface<KnobCase> {};
+class KnobDrag : public FocuslabStandTest, public ::testing::WithParamInterface<KnobCase> {};
 
 TEST_P(KnobDrag, ClampsToTheTrackAndSetsTheDistance) {
     const KnobCase& c = GetParam();
@@ -45,7 +48,7 @@ TEST_P(KnobDrag, ClampsToTheTrackAndSetsTheDistance) {
     EXPECT_EQ(form.Ed_d->Text(), QString::fromUtf8(c.distance));
     // The candle stands at the knob's Left; its flame point starts the horizontal ray.
     EXPECT_EQ(form.candle_x, c.left);
-    EXPECT_EQ(Pixel(c.left + 1, 122), clYellow);
+    EXPECT_EQ(ScenePixel(c.left + 1, 122), clYellow);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,11 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KnobCase{"right end", 360, 0, 410, 40, "1,00"},
                       KnobCase{"one past the right end", 361, 0, 410, 40, "1,00"},
                       KnobCase{"far past the right end", 100000, 5, 410, 40, "1,00"}),
-    [](const ::testing::TestParamInfo<KnobCase>& info) {
-        return "case" + std::to_string(info.index);
-    });
+    NameFromWhat());
 
-TEST_F(LensBenchTest, KnobFollowsTheMouseAcrossMovesAndRedrawsEvenWhenStopped) {
+TEST_F(FocuslabControls, KnobFollowsTheMouseAcrossMovesAndRedrawsEvenWhenStopped) {
     const QPoint grab(5, 7);
     QTest::mousePress(form.Img_polz, Qt::LeftButton, Qt::NoModifier, grab);
     QTest::mouseMove(form.Img_polz, grab + QPoint(100, 0));
@@ -86,7 +87,7 @@ TEST_F(LensBenchTest, KnobFollowsTheMouseAcrossMovesAndRedrawsEvenWhenStopped) {
     EXPECT_FALSE(form.polz_drag);
 }
 
-TEST_F(LensBenchTest, KnobIgnoresHoverMovesAfterTheRelease) {
+TEST_F(FocuslabControls, KnobIgnoresHoverMovesAfterTheRelease) {
     DragKnobBy(80);
     ASSERT_EQ(form.Img_polz->Left(), 130);
     const QPointF at(3, 7);
@@ -97,7 +98,7 @@ TEST_F(LensBenchTest, KnobIgnoresHoverMovesAfterTheRelease) {
     EXPECT_EQ(form.obj_dist, 320);
 }
 
-TEST_F(LensBenchTest, AnyMouseButtonStartsAKnobDrag) {
+TEST_F(FocuslabControls, AnyMouseButtonStartsAKnobDrag) {
     DragKnobBy(3, 0, Qt::RightButton);
     EXPECT_EQ(form.Img_polz->Left(), 53);
     EXPECT_FALSE(form.polz_drag);
@@ -109,7 +110,7 @@ struct RulerCase {
     int left, top;
 };
 
-class RulerDrag : public LensBenchTest, public ::testing::WithParamInterface<RulerCase> {};
+class RulerDrag : public FocuslabStandTest, public ::testing::WithParamInterface<RulerCase> {};
 
 TEST_P(RulerDrag, FollowsTheMouseAndJumpsBackPastItsLimits) {
     const RulerCase& c = GetParam();
@@ -141,11 +142,9 @@ INSTANTIATE_TEST_SUITE_P(Moves, RulerDrag,
                                            RulerCase{"left 971 jumps to 900", 434, 0, 900, 35},
                                            RulerCase{"both limits at once", 434, -66, 900, 0},
                                            RulerCase{"far down-right", 100000, 100000, 900, 420}),
-                         [](const ::testing::TestParamInfo<RulerCase>& info) {
-                             return "case" + std::to_string(info.index);
-                         });
+                         NameFromWhat());
 
-TEST_F(LensBenchTest, RulerMovesOnlyWhileHeld) {
+TEST_F(FocuslabControls, RulerMovesOnlyWhileHeld) {
     const QPoint grab(100, 20);
     QTest::mousePress(form.Img_linej, Qt::RightButton, Qt::NoModifier, grab);
     QTest::mouseMove(form.Img_linej, grab + QPoint(10, 4));
@@ -160,7 +159,7 @@ TEST_F(LensBenchTest, RulerMovesOnlyWhileHeld) {
     EXPECT_EQ(form.Img_linej->Top(), 39);
 }
 
-TEST_F(LensBenchTest, LensSelectorRedrawsOnlyWhenThePositionChanges) {
+TEST_F(FocuslabControls, LensSelectorRedrawsOnlyWhenThePositionChanges) {
     ClickArrow(true);
     EXPECT_EQ(form.Ed_num_l->Text(), "2");
     EXPECT_EQ(form.Ed_otv_f->Text(), "4");
@@ -183,12 +182,13 @@ TEST_F(LensBenchTest, LensSelectorRedrawsOnlyWhenThePositionChanges) {
 }
 
 struct Entry {
+    const char* what;
     const char* focal;
     const char* power;
     bool right;
 };
 
-class AnswerCheck : public LensBenchTest, public ::testing::WithParamInterface<Entry> {};
+class AnswerCheck : public FocuslabStandTest, public ::testing::WithParamInterface<Entry> {};
 
 TEST_P(AnswerCheck, ComparesTheTextsExactlyAndResets) {
     const Entry& e = GetParam();
@@ -216,18 +216,23 @@ TEST_P(AnswerCheck, ComparesTheTextsExactlyAndResets) {
     EXPECT_EQ(form.Ed_otv_o->Text(), "33,33");
 }
 
-INSTANTIATE_TEST_SUITE_P(LensOne, AnswerCheck,
-                         ::testing::Values(Entry{"3", "33,33", true}, Entry{"3,0", "33,33", false},
-                                           Entry{"03", "33,33", false}, Entry{" 3", "33,33", false},
-                                           Entry{"3", "33.33", false}, Entry{"3", "33,3", false},
-                                           Entry{"3", "33,330", false}, Entry{"3 ", "33,33", false},
-                                           Entry{"3", "", false}, Entry{"", "33,33", false},
-                                           Entry{"", "", false}, Entry{"4", "25,00", false}),
-                         [](const ::testing::TestParamInfo<Entry>& info) {
-                             return "case" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    LensOne, AnswerCheck,
+    ::testing::Values(Entry{"both right", "3", "33,33", true},
+                      Entry{"focal length with decimals", "3,0", "33,33", false},
+                      Entry{"focal length with a leading zero", "03", "33,33", false},
+                      Entry{"focal length after a space", " 3", "33,33", false},
+                      Entry{"power with a full stop", "3", "33.33", false},
+                      Entry{"power with one decimal", "3", "33,3", false},
+                      Entry{"power with three decimals", "3", "33,330", false},
+                      Entry{"focal length before a space", "3 ", "33,33", false},
+                      Entry{"power empty", "3", "", false},
+                      Entry{"focal length empty", "", "33,33", false},
+                      Entry{"both empty", "", "", false},
+                      Entry{"answers of lens 2", "4", "25,00", false}),
+    NameFromWhat());
 
-TEST_F(LensBenchTest, VerdictStaysWhileRedrawsRewriteTheShownAnswers) {
+TEST_F(FocuslabControls, VerdictStaysWhileRedrawsRewriteTheShownAnswers) {
     QTest::keyClicks(form.Ed_f, "3");
     QTest::keyClicks(form.Ed_o, "33,33");
     QTest::mouseClick(form.Button6, Qt::LeftButton);
@@ -239,7 +244,7 @@ TEST_F(LensBenchTest, VerdictStaysWhileRedrawsRewriteTheShownAnswers) {
     EXPECT_EQ(form.Lbl_otv->FontColor(), clGreen);
 }
 
-TEST_F(LensBenchTest, TextTypedIntoAShownAnswerCountsUntilTheNextRedraw) {
+TEST_F(FocuslabControls, TextTypedIntoAShownAnswerCountsUntilTheNextRedraw) {
     QTest::mouseClick(form.Button6, Qt::LeftButton);  // check with empty entries
     Retype(form.Ed_otv_f, "7");
     Retype(form.Ed_otv_o, "1.5");
@@ -259,12 +264,13 @@ TEST_F(LensBenchTest, TextTypedIntoAShownAnswerCountsUntilTheNextRedraw) {
 }
 
 struct Typing {
+    const char* what;
     const char* before;
     const char* typed;
     const char* after;
 };
 
-class AnswerKeyFilter : public LensBenchTest, public ::testing::WithParamInterface<Typing> {};
+class AnswerKeyFilter : public FocuslabStandTest, public ::testing::WithParamInterface<Typing> {};
 
 TEST_P(AnswerKeyFilter, DigitsBackspaceAndOneComma) {
     const Typing& t = GetParam();
@@ -277,17 +283,20 @@ TEST_P(AnswerKeyFilter, DigitsBackspaceAndOneComma) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, AnswerKeyFilter,
-                         ::testing::Values(Typing{"25", ".", "25,"}, Typing{"25", ",", "25,"},
-                                           Typing{"2,5", ".", "2,5"}, Typing{"2,5", ",", "2,5"},
-                                           Typing{",", "1,2", ",12"}, Typing{"", "1.2.3", "1,23"},
-                                           Typing{"", "0123456789", "0123456789"},
-                                           Typing{"", "a-+ e9x", "9"}, Typing{"4", "A ;/", "4"}),
-                         [](const ::testing::TestParamInfo<Typing>& info) {
-                             return "case" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AnswerKeyFilter,
+    ::testing::Values(Typing{"full stop becomes a comma", "25", ".", "25,"},
+                      Typing{"comma", "25", ",", "25,"},
+                      Typing{"full stop after a comma dropped", "2,5", ".", "2,5"},
+                      Typing{"second comma dropped", "2,5", ",", "2,5"},
+                      Typing{"comma after a leading comma dropped", ",", "1,2", ",12"},
+                      Typing{"only the first full stop kept", "", "1.2.3", "1,23"},
+                      Typing{"every digit", "", "0123456789", "0123456789"},
+                      Typing{"letters and signs dropped", "", "a-+ e9x", "9"},
+                      Typing{"capital, space and punctuation dropped", "4", "A ;/", "4"}),
+    NameFromWhat());
 
-TEST_F(LensBenchTest, AnswerKeyFilterPassesBackspaceAndDiscardsControlCharacters) {
+TEST_F(FocuslabControls, AnswerKeyFilterPassesBackspaceAndDiscardsControlCharacters) {
     QTest::mouseClick(form.Button6, Qt::LeftButton);
     for (TEdit* field : {form.Ed_otv_f, form.Ed_otv_o}) {
         SCOPED_TRACE(field == form.Ed_otv_f ? "Ed_otv_f" : "Ed_otv_o");
@@ -307,7 +316,7 @@ TEST_F(LensBenchTest, AnswerKeyFilterPassesBackspaceAndDiscardsControlCharacters
     EXPECT_EQ(form.Ed_f->Text(), "a.b");
 }
 
-TEST_F(LensBenchTest, LensNumberThatIsNoIntegerStopsEachRedrawOnTheBlackField) {
+TEST_F(FocuslabControls, LensNumberThatIsNoIntegerStopsEachRedrawOnTheBlackField) {
     ErrorBoxRecorder box;
     Retype(form.Ed_num_l, "x");
     DragKnobBy(80);
@@ -339,13 +348,13 @@ TEST_F(LensBenchTest, LensNumberThatIsNoIntegerStopsEachRedrawOnTheBlackField) {
     // Lens 2 at 2F: the real image as large as the candle, 320 px behind the lens.
     EXPECT_EQ(form.img_height, 114);
     EXPECT_EQ(form.img_dist, 320);
-    EXPECT_EQ(Pixel(300, 222), clWhite);  // the axis
-    EXPECT_NE(Pixel(770, 300), clBlack);
+    EXPECT_EQ(ScenePixel(300, 222), clWhite);  // the axis
+    EXPECT_NE(ScenePixel(770, 300), clBlack);
 }
 
 // A lens number outside 1..3 keeps the focal length of the last lens drawn, and the scene is
 // that lens's scene: the same lens width, image and rays, the same answers.
-TEST_F(LensBenchTest, LensNumberOutsideOneToThreeKeepsTheLastLens) {
+TEST_F(FocuslabControls, LensNumberOutsideOneToThreeKeepsTheLastLens) {
     ClickArrow(true);  // lens 2
     DragKnobBy(80);
     const QImage lensTwo = Scene()->Raster().copy();

@@ -1,4 +1,4 @@
-// The lens bench's formulas in whole pixels: image case and geometry, ray slopes, half-widths
+// The lens stand's formulas in whole pixels: image case and geometry, ray slopes, half-widths
 // and the texts of the answers and of the distance read-out.
 #include <gtest/gtest.h>
 

@@ -4,17 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <cctype>
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "bench_driver.h"
 #include "canvas.h"
 #include "picture.h"
+#include "stand_fixture.h"
+#include "test_support.h"
 
 namespace focuslab {
 namespace {
+
+using lab_test::PrintTo;
+using FocuslabScene = FocuslabStandTest;
 
 struct Segment {
     int x0, y0, x1, y1;
@@ -24,7 +27,7 @@ enum class Kind { None, Real, Virtual };
 
 // A scene as the worked examples give it: where each picture goes and where each line runs.
 struct ExpectedScene {
-    const char* name;
+    const char* what;
     int lens;      // 1..3
     int obj_dist;  // px
     TRect lens_rect;
@@ -83,7 +86,7 @@ const ExpectedScene kScenes[] = {
 };
 // clang-format on
 
-// Builds the expected raster from the scene's own numbers with the bench's pictures.
+// Builds the expected raster from the scene's own numbers with the stand's pictures.
 QImage Render(const ExpectedScene& s, TForm1& form) {
     TBitmap bitmap(960, 433);
     TCanvas* c = bitmap.Canvas();
@@ -181,7 +184,8 @@ void ExpectDashedYellowLine(TCanvas* scene, const Segment& l) {
     EXPECT_GT(yellow, 0);
 }
 
-class WorkedScene : public LensBenchTest, public ::testing::WithParamInterface<ExpectedScene> {};
+class WorkedScene : public FocuslabStandTest,
+                    public ::testing::WithParamInterface<ExpectedScene> {};
 
 TEST_P(WorkedScene, MatchesItsRectanglesAndLines) {
     const ExpectedScene& s = GetParam();
@@ -201,15 +205,9 @@ TEST_P(WorkedScene, MatchesItsRectanglesAndLines) {
     EXPECT_EQ(Scene()->Pen.Width(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, WorkedScene, ::testing::ValuesIn(kScenes),
-                         [](const ::testing::TestParamInfo<ExpectedScene>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scenes, WorkedScene, ::testing::ValuesIn(kScenes), NameFromWhat());
 
-TEST_F(LensBenchTest, CentreLineDashRowsAroundTheLens) {
+TEST_F(FocuslabScene, CentreLineDashRowsAroundTheLens) {
     // Start scene, column lens_x: white dashes above and below the lens, black ones across it,
     // black background between. The horizontal ray ends just before (450, 122) and the
     // refracted ray starts there; the ray through the centre crosses the axis at (450, 222).
@@ -226,20 +224,20 @@ TEST_F(LensBenchTest, CentreLineDashRowsAroundTheLens) {
     for (const Rows& r : rows) {
         for (int y = r.from; y <= r.to; ++y) {
             SCOPED_TRACE(y);
-            EXPECT_EQ(Pixel(450, y), r.colour);
+            EXPECT_EQ(ScenePixel(450, y), r.colour);
         }
     }
     // The axis is white where no ray crosses it.
     for (int x : {0, 100, 300, 440, 460, 600, 959}) {
         SCOPED_TRACE(x);
-        EXPECT_EQ(Pixel(x, 222), clWhite);
+        EXPECT_EQ(ScenePixel(x, 222), clWhite);
     }
     // Between the black dashes the lens picture shows (not the black field).
-    EXPECT_NE(Pixel(450, 90), clBlack);
-    EXPECT_NE(Pixel(450, 390), clBlack);
+    EXPECT_NE(ScenePixel(450, 90), clBlack);
+    EXPECT_NE(ScenePixel(450, 390), clBlack);
 }
 
-TEST_F(LensBenchTest, VirtualImageDrawnAfterTheCandleCoversItsLeftColumns) {
+TEST_F(FocuslabScene, VirtualImageDrawnAfterTheCandleCoversItsLeftColumns) {
     SelectLens(3);
     SetDistance(40);
     // The virtual image 390..409 overlaps the candle's columns 404..409 below the flame point.
@@ -251,20 +249,23 @@ TEST_F(LensBenchTest, VirtualImageDrawnAfterTheCandleCoversItsLeftColumns) {
     for (int x = 404; x <= 409; ++x) {
         for (int y = 130; y <= 220; ++y) {
             SCOPED_TRACE(testing::Message() << x << ", " << y);
-            ASSERT_EQ(Pixel(x, y), imageOnly.Canvas()->Pixel(x, y));
+            ASSERT_EQ(ScenePixel(x, y), imageOnly.Canvas()->Pixel(x, y));
             candleDiffers |= candleOnly.Canvas()->Pixel(x, y) != imageOnly.Canvas()->Pixel(x, y);
         }
     }
     EXPECT_TRUE(candleDiffers) << "the pictures cannot tell image from candle here";
     // The rest of the candle is still there.
-    for (int y = 130; y <= 220; ++y) EXPECT_EQ(Pixel(412, y), candleOnly.Canvas()->Pixel(412, y));
+    for (int y = 130; y <= 220; ++y)
+        EXPECT_EQ(ScenePixel(412, y), candleOnly.Canvas()->Pixel(412, y));
 }
 
 struct FocalPlane {
+    const char* what;
     int lens, obj_dist;
 };
 
-class FocalPlaneScene : public LensBenchTest, public ::testing::WithParamInterface<FocalPlane> {};
+class FocalPlaneScene : public FocuslabStandTest,
+                        public ::testing::WithParamInterface<FocalPlane> {};
 
 TEST_P(FocalPlaneScene, RaysLeaveTheLensParallel) {
     SelectLens(GetParam().lens);
@@ -276,7 +277,7 @@ TEST_P(FocalPlaneScene, RaysLeaveTheLensParallel) {
     for (int x = 470; x < 960; ++x) {
         std::vector<int> ys;
         for (int y = 123; y < 433; ++y) {
-            if (Pixel(x, y) == clYellow) ys.push_back(y);
+            if (ScenePixel(x, y) == clYellow) ys.push_back(y);
         }
         if (ys.size() < 2) continue;
         ++columns;
@@ -286,8 +287,10 @@ TEST_P(FocalPlaneScene, RaysLeaveTheLensParallel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lenses, FocalPlaneScene,
-                         ::testing::Values(FocalPlane{1, 120}, FocalPlane{2, 160},
-                                           FocalPlane{3, 200}));
+                         ::testing::Values(FocalPlane{"lens 1, d 120", 1, 120},
+                                           FocalPlane{"lens 2, d 160", 2, 160},
+                                           FocalPlane{"lens 3, d 200", 3, 200}),
+                         NameFromWhat());
 
 }  // namespace
 }  // namespace focuslab

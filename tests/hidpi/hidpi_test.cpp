@@ -1,4 +1,4 @@
-// The benches on a screen scaled by 2 (a projector or a high-DPI panel): the window doubles,
+// The stands on a screen scaled by 2 (a projector or a high-DPI panel): the window doubles,
 // the scene is scaled without smoothing, and drags and target clicks land where the pupil
 // points, in the window's own pixels.
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ void ExpectSceneScaledExactly(QWidget& window, TImage* scene) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(HighDpi, GratingBenchDoublesAndDragsAndTargetsLandWherePointed) {
+TEST(HighDpi, GratingStandDoublesAndDragsAndTargetsLandWherePointed) {
     ErrorBoxRecorder rec;
     spectrolab::TForm1 form;
     form.show();
@@ -60,7 +60,7 @@ TEST(HighDpi, GratingBenchDoublesAndDragsAndTargetsLandWherePointed) {
     EXPECT_TRUE(rec.texts.isEmpty());
 }
 
-TEST(HighDpi, LensBenchSliderAndRulerFollowThePointer) {
+TEST(HighDpi, LensStandSliderAndRulerFollowThePointer) {
     ErrorBoxRecorder rec;
     focuslab::TForm1 form;
     form.show();

@@ -1,6 +1,6 @@
 // The event monkey: bounded streams of random real input events (presses, moves and releases
 // anywhere in the window, page switches, typed and pasted texts in every edit field, timer
-// ticks) from fixed seeds, with the benches' invariants checked as it goes: nothing escapes
+// ticks) from fixed seeds, with the stands' invariants checked as it goes: nothing escapes
 // the dispatcher but conversion errors, every conversion error reaches the error box, and a
 // cursor or slider move afterwards redraws the complete scene.
 #include <gtest/gtest.h>
@@ -24,8 +24,8 @@ const QRegularExpression kConversionError(
     QStringLiteral("^'.*' is not a valid (integer|floating point) value\\.$"),
     QRegularExpression::DotMatchesEverythingOption);
 
-// What the monkey needs to know of a bench beyond its widgets.
-struct BenchHooks {
+// What the monkey needs to know of a stand beyond its widgets.
+struct StandHooks {
     TLabForm* form;
     TImage* scene;       // Img_osn
     TImage* knob;        // the control a pupil drags to redraw (cursor or slider knob)
@@ -35,7 +35,7 @@ struct BenchHooks {
 
 class Monkey {
 public:
-    Monkey(BenchHooks hooks, quint32 seed) : h_(std::move(hooks)), rng_(seed) {}
+    Monkey(StandHooks hooks, quint32 seed) : h_(std::move(hooks)), rng_(seed) {}
 
     // Sends `count` random events, checking the invariants after each; returns the number of
     // events sent.
@@ -281,16 +281,16 @@ private:
             << "the move after event " << event << " left part of the scene undrawn";
     }
 
-    BenchHooks h_;
+    StandHooks h_;
     QRandomGenerator rng_;
     QWidget* grabber_ = nullptr;
 };
 
-// Every bench gets the same seeds; 5 x 4000 = 20 000 events per program.
+// Every stand gets the same seeds; 5 x 4000 = 20 000 events per program.
 const quint32 kSeeds[] = {1, 20261215, 0xC0FFEE, 777, 424242};
 constexpr int kEventsPerSeed = 4000;
 
-TEST(Monkey, GratingBenchSurvivesRandomInput) {
+TEST(Monkey, GratingStandSurvivesRandomInput) {
     int sent = 0;
     for (quint32 seed : kSeeds) {
         SCOPED_TRACE(seed);
@@ -298,16 +298,16 @@ TEST(Monkey, GratingBenchSurvivesRandomInput) {
         spectrolab::TForm1 form;
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        BenchHooks hooks{&form, form.Img_osn, form.Img_vizir, form.Ed_mkm,
+        StandHooks hooks{&form, form.Img_osn, form.Img_vizir, form.Ed_mkm,
                          [&form] { form.Ed_mkm->SetText(IntToStr(form.wave_shift + 380)); }};
         sent += Monkey(hooks, seed).Run(kEventsPerSeed, rec);
         if (HasFailure()) break;
     }
     RecordProperty("events", sent);
-    std::printf("grating bench: %d events\n", sent);
+    std::printf("grating stand: %d events\n", sent);
 }
 
-TEST(Monkey, LensBenchSurvivesRandomInput) {
+TEST(Monkey, LensStandSurvivesRandomInput) {
     int sent = 0;
     for (quint32 seed : kSeeds) {
         SCOPED_TRACE(seed);
@@ -315,13 +315,13 @@ TEST(Monkey, LensBenchSurvivesRandomInput) {
         focuslab::TForm1 form;
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        BenchHooks hooks{&form, form.Img_osn, form.Img_polz, form.Ed_num_l,
+        StandHooks hooks{&form, form.Img_osn, form.Img_polz, form.Ed_num_l,
                          [&form] { form.Ed_num_l->SetText(QStringLiteral("2")); }};
         sent += Monkey(hooks, seed).Run(kEventsPerSeed, rec);
         if (HasFailure()) break;
     }
     RecordProperty("events", sent);
-    std::printf("lens bench: %d events\n", sent);
+    std::printf("lens stand: %d events\n", sent);
 }
 
 }  // namespace

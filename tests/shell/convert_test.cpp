@@ -296,7 +296,7 @@ TEST(ConvertStandHeights, ExtendedQuotientsGiveTheReadOutTexts) {
 
 TEST(ConvertStandHeights, DoubleQuotientOf401NanometresFallsBelowTheHalf) {
     // The same height formed in double precision lies below 2.005; the text shows why the
-    // benches must not compute it in double.
+    // stands must not compute it in double.
     const double y = (1 * 401 * 50) * 1e-4 / 1.0;
     EXPECT_LT(y, 2.005L);
     EXPECT_EQ(FloatToStrF(y, ffFixed, 3, 2), "2,00");

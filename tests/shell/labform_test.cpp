@@ -10,7 +10,7 @@
 
 namespace {
 
-// A bench with nothing on its pages that records the start-up calls.
+// A stand with nothing on its pages that records the start-up calls.
 class ProbeForm : public TLabForm {
 public:
     explicit ProbeForm(int height = 665) : TLabForm(QStringLiteral("Проба"), height) {
@@ -26,7 +26,7 @@ public:
     QStringList calls;
 };
 
-TEST(LabForm, StartUpShowsTheTitlePageThenRunsTheBenchStepsAndOneRedraw) {
+TEST(LabForm, StartUpShowsTheTitlePageThenRunsTheStandStepsAndOneRedraw) {
     ProbeForm form;
     EXPECT_EQ(form.calls, QStringList({"startup", "paint_st P1=1 P2=0 P3=0"}));
     EXPECT_EQ(form.windowTitle(), "Проба");

@@ -252,7 +252,7 @@ TEST_F(SpectrolabControls, CheckComparesTheAnswerWithTheWavelengthTextAndResets)
                  {"379", "Неверно !", clRed}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        TypeInto(form->Edit5, c.answer);
+        Retype(form->Edit5, c.answer);
         QTest::mouseClick(form->Button6, Qt::LeftButton);
         EXPECT_EQ(form->Lbl_otv->Caption(), c.verdict);
         EXPECT_EQ(form->Lbl_otv->FontColor(), c.colour);
@@ -276,7 +276,7 @@ TEST_F(SpectrolabControls, CheckComparesTheAnswerWithTheWavelengthTextAndResets)
 
 TEST_F(SpectrolabControls, ExpectedAnswerFollowsTheCursor) {
     SetWavelength(589);
-    TypeInto(form->Edit5, "589");
+    Retype(form->Edit5, "589");
     QTest::mouseClick(form->Button6, Qt::LeftButton);
     EXPECT_EQ(form->Lbl_otv->Caption(), "Верно !");
 }

@@ -320,7 +320,7 @@ TEST_F(SpectrolabScene, UnreadableWavelengthLeavesAPartialSceneUntilRepaired) {
     for (int j = -8; j <= 8; ++j) targets.push_back(BoundsOf(Target(j)));
     std::vector<std::int32_t> widths(form->max_width, form->max_width + 9);
 
-    TypeInto(form->Ed_mkm, "abc");
+    Retype(form->Ed_mkm, "abc");
     ClickTarget(2);
     ASSERT_EQ(boxes.texts, QStringList{"'abc' is not a valid integer value."});
     EXPECT_EQ(form->order_k, 2) << "set before the redraw";
@@ -342,19 +342,19 @@ TEST_F(SpectrolabScene, UnreadableWavelengthLeavesAPartialSceneUntilRepaired) {
     EXPECT_EQ(form->grating_d, 1.1);
 
     // An integer typed there is the wavelength of the maxima; the envelope and light stay.
-    TypeInto(form->Ed_mkm, "500");
+    Retype(form->Ed_mkm, "500");
     ClickTarget(1);
     EXPECT_EQ(boxes.texts.size(), 2);
     EXPECT_EQ(form->Ed_ym->Text(), "2,27");
     EXPECT_EQ(form->wave_shift, 0);
-    TypeInto(form->Edit5, "500");
+    Retype(form->Edit5, "500");
     QTest::mouseClick(form->Button6, Qt::LeftButton);
     EXPECT_EQ(form->Lbl_otv->Caption(), "Верно !");
 }
 
 TEST_F(SpectrolabScene, ArrowClickRepairsAnUnreadableWavelength) {
     ErrorBoxRecorder boxes;
-    TypeInto(form->Ed_mkm, "abc");
+    Retype(form->Ed_mkm, "abc");
     ClickTarget(2);
     ASSERT_EQ(boxes.texts.size(), 1);
     QTest::mouseClick(form->Img_dl_up, Qt::LeftButton, {}, QPoint(8, 12));
@@ -371,7 +371,7 @@ TEST_F(SpectrolabScene, WavelengthTypedFarBeyondTheBarFallsBackOnlyOnce) {
     // bar row finds the envelope, so every width is the defined one.
     for (const char* typed : {"5000", "-5000"}) {
         SCOPED_TRACE(typed);
-        TypeInto(form->Ed_mkm, typed);
+        Retype(form->Ed_mkm, typed);
         ClickTarget(0);
         ClickTarget(3);
         EXPECT_EQ(form->order_k, 1);
@@ -399,7 +399,7 @@ TEST_F(SpectrolabScene, AnyIntegerTypedAsWavelengthRedrawsToTheEnd) {
     for (const char* typed : {"2147483647", "-2147483648", "$7FFFFFFF", "42949673", "-5368710"}) {
         for (int k = -8; k <= 8; ++k) {
             SCOPED_TRACE(testing::Message() << typed << ", order " << k);
-            TypeInto(form->Ed_mkm, typed);
+            Retype(form->Ed_mkm, typed);
             form->order_k = k;
             form->paint_st();
             EXPECT_EQ(form->Ed_k->Text(), IntToStr(std::abs(form->order_k)));

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh grating stand on its experiment page for every case, and the pupil's gestures on it:
-// dragging the cursor, clicking the spin button and the maximum targets, typing into fields.
+// dragging the cursor, clicking the spin button and the maximum targets (typing into the fields
+// is Retype, shared by both stands' tests).
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -9,6 +10,7 @@
 #include "canvas.h"
 #include "mainUnit.h"
 #include "model.h"
+#include "test_support.h"
 
 namespace spectrolab {
 
@@ -54,16 +56,6 @@ protected:
     void ClickTarget(int k) {
         TImage* t = Target(k);
         QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(t->Width() / 2, 5));
-    }
-
-    // Replaces the whole text of an edit field by typing, as a pupil who selects it all first.
-    static void TypeInto(TEdit* edit, const QString& text) {
-        edit->setFocus();
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(edit, text);
     }
 
     std::unique_ptr<TForm1> form;

@@ -1,21 +1,22 @@
 #pragma once
-// Drives a fresh lens bench as a pupil would: arrow clicks on UpDown1, drags of the slider knob
-// and the ruler with the real mouse events, typing into the real edit fields.
+// A fresh lens stand for every case, and the pupil's gestures on it: clicking the arrows of
+// UpDown1 and dragging the slider knob with the real mouse events (typing into the fields is
+// Retype, shared by both stands' tests).
 #include <gtest/gtest.h>
 
-#include <QString>
 #include <QTest>
 
 #include "mainUnit.h"
+#include "test_support.h"
 
 namespace focuslab {
 
-class LensBenchTest : public ::testing::Test {
+class FocuslabStandTest : public ::testing::Test {
 protected:
     TForm1 form;
 
     TCanvas* Scene() { return form.Img_osn->Canvas(); }
-    TColor Pixel(int x, int y) { return Scene()->Pixel(x, y); }
+    TColor ScenePixel(int x, int y) { return Scene()->Pixel(x, y); }
 
     // One click on the upper (btNext) or lower (btPrev) arrow of UpDown1.
     void ClickArrow(bool up) {
@@ -39,13 +40,6 @@ protected:
     void DragKnobTo(int left) { DragKnobBy(left - form.Img_polz->Left()); }
     // Candle distance d in px: the knob at Left 450 - d.
     void SetDistance(int obj_dist) { DragKnobTo(450 - obj_dist); }
-
-    // Replaces the whole text of an edit field by typing.
-    static void Retype(TEdit* edit, const QString& text) {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-    }
 };
 
 }  // namespace focuslab
