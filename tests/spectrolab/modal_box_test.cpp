@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "convert.h"
 #include "stand_fixture.h"
 #include "test_support.h"
 
