@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "heldinput.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 // shellapi.h needs the declarations of windows.h first.
@@ -41,10 +43,15 @@ QString ErrorBoxText(const QString& message) {
 
 void TApplication::HandleException(const Exception& e) {
     const QString text = ErrorBoxText(e.Message());
+    // The box takes all input until it is closed, so the release of a button held now would
+    // never arrive: every press, drag and repeat ends here as if released, and the release
+    // handlers run once the box is closed. This also keeps a repeat from opening box after box.
+    EndHeldInput();
     if (ShowErrorBox)
         ShowErrorBox(Title, text);
     else
         ShowStopBox(Title, text);
+    FinishHeldInput();
 }
 
 void TApplication::ProcessMessages() {

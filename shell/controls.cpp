@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -162,6 +163,9 @@ void TImage::paintEvent(QPaintEvent*) {
 void TImage::PressOrDouble(QMouseEvent* e, bool isDouble) {
     const QPoint pos = e->position().toPoint();
     TShiftState shift = ShiftOf(e);
+    BeginHold();
+    held_ |= e->button();
+    lastPos_ = pos;
     if (e->button() == Qt::LeftButton) {
         leftCaptured_ = true;
         // The release of a double click's second press raises no OnClick.
@@ -169,9 +173,19 @@ void TImage::PressOrDouble(QMouseEvent* e, bool isDouble) {
     }
     if (isDouble) shift |= ssDouble;
     const TMouseButton button = ButtonOf(e->button());
+    ++pressDepth_;
     Dispatch([&] {
         if (OnMouseDown) OnMouseDown(button, shift, pos.x(), pos.y());
     });
+    if (--pressDepth_ > 0) return;
+    // A quick tap delivers the release together with the press: when the press handler lets
+    // pending messages run, the release arrives inside it. It is raised now, after the press
+    // handler has finished, so whatever that handler started (a repeat) the release ends.
+    const std::vector<Release> releases = std::move(releasesInPress_);
+    releasesInPress_.clear();
+    for (const Release& r : releases) RaiseRelease(r);
+    // A hold ended meanwhile (an error box) owes its OnMouseUp from now on.
+    if (endedRelease_) FinishHeldInput();
 }
 
 void TImage::mousePressEvent(QMouseEvent* e) {
@@ -186,6 +200,7 @@ void TImage::mouseMoveEvent(QMouseEvent* e) {
     // moves the control shifts the origin of the next move, as the drags expect.
     const QPoint pos = e->position().toPoint();
     if (!leftCaptured_ && !rect().contains(pos)) return;
+    if (leftCaptured_) lastPos_ = pos;
     const TShiftState shift = ShiftOf(e);
     Dispatch([&] {
         if (OnMouseMove) OnMouseMove(mbLeft, shift, pos.x(), pos.y());
@@ -193,11 +208,21 @@ void TImage::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint pos = e->position().toPoint();
-    const TShiftState shift = ShiftOf(e);
-    const TMouseButton button = ButtonOf(e->button());
-    if (e->button() == Qt::LeftButton) {
-        const bool click = leftCaptured_ && clickArmed_ && rect().contains(pos);
+    // A press already ended as if released (by an error box) has had its OnMouseUp.
+    if (!(held_ & e->button())) return;
+    const Release r{e->button(), ShiftOf(e), e->position().toPoint()};
+    if (pressDepth_ > 0)
+        releasesInPress_.push_back(r);
+    else
+        RaiseRelease(r);
+}
+
+void TImage::RaiseRelease(const Release& r) {
+    held_ &= ~r.button;
+    if (!held_) EndHold();
+    lastPos_ = r.pos;
+    if (r.button == Qt::LeftButton) {
+        const bool click = leftCaptured_ && clickArmed_ && rect().contains(r.pos);
         leftCaptured_ = false;
         clickArmed_ = false;
         if (click) {
@@ -206,8 +231,34 @@ void TImage::mouseReleaseEvent(QMouseEvent* e) {
             });
         }
     }
+    const TMouseButton button = ButtonOf(r.button);
     Dispatch([&] {
-        if (OnMouseUp) OnMouseUp(button, shift, pos.x(), pos.y());
+        if (OnMouseUp) OnMouseUp(button, r.shift, r.pos.x(), r.pos.y());
+    });
+}
+
+bool TImage::EndHoldAsReleased() {
+    if (!held_) return false;
+    // No click: the pupil let go where the image could not see it.
+    const Qt::MouseButton button =
+        (held_ & Qt::LeftButton) ? Qt::LeftButton : Qt::MouseButton(held_.toInt() & -held_.toInt());
+    held_ = {};
+    leftCaptured_ = false;
+    clickArmed_ = false;
+    releasesInPress_.clear();
+    for (const QPointer<QTimer>& t : repeats_)
+        if (t) t->stop();
+    endedRelease_ = Release{button, 0, lastPos_};
+    return true;
+}
+
+void TImage::FinishEndedHold() {
+    if (!endedRelease_) return;
+    const Release r = *endedRelease_;
+    endedRelease_.reset();
+    const TMouseButton button = ButtonOf(r.button);
+    Dispatch([&] {
+        if (OnMouseUp) OnMouseUp(button, r.shift, r.pos.x(), r.pos.y());
     });
 }
 
@@ -322,6 +373,17 @@ TButton::TButton(QWidget* parent) : TControlOf<QPushButton>(parent) {
     });
 }
 
+void TButton::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // One press per stroke: a held Enter does not repeat the click, as a held Space does not.
+        if (!e->isAutoRepeat()) click();
+        e->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
 TPanel::TPanel(QWidget* parent) : TControlOf<QFrame>(parent) {
     setFrameStyle(QFrame::NoFrame);
 }
@@ -367,7 +429,17 @@ void TTimer::SetEnabled(bool on) {
         timer_.stop();
 }
 
+void TTimer::SetRepeatOf(TImage* control) {
+    repeatOf_ = control;
+    if (control) control->repeats_.emplace_back(&timer_);
+}
+
 void TTimer::Tick() {
+    if (repeatOf_ && !(repeatOf_->Holding() && MouseButtonHeld(Qt::LeftButton))) {
+        timer_.stop();
+        repeatOf_->EndHoldNow();
+        return;
+    }
     Dispatch([this] {
         if (OnTimer) OnTimer();
     });
@@ -430,7 +502,10 @@ void TSpinButton::mousePressEvent(QMouseEvent* e) {
     over_ = pressed_ != None;
     if (FocusControl) FocusControl->setFocus();
     // Held, the half repeats: the first repeat after 400 ms, then every 100 ms.
-    if (pressed_ != None) repeat_.start(400);
+    if (pressed_ != None) {
+        BeginHold();
+        repeat_.start(400);
+    }
     update();
 }
 
@@ -445,6 +520,7 @@ void TSpinButton::mouseMoveEvent(QMouseEvent* e) {
 
 void TSpinButton::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
+    EndHold();
     repeat_.stop();
     const Half pressed = pressed_;
     pressed_ = None;
@@ -453,9 +529,23 @@ void TSpinButton::mouseReleaseEvent(QMouseEvent* e) {
     if (pressed != None && HalfAt(e->position().toPoint()) == pressed) Fire(pressed);
 }
 
+bool TSpinButton::EndHoldAsReleased() {
+    repeat_.stop();
+    pressed_ = None;
+    over_ = false;
+    update();
+    return false;  // no click: the release was not seen over the half
+}
+
 void TSpinButton::RepeatTick() {
+    // A repeat whose button is no longer down (its release went elsewhere) ends here.
+    if (pressed_ == None || !MouseButtonHeld(Qt::LeftButton)) {
+        EndHoldNow();
+        repeat_.stop();
+        return;
+    }
     repeat_.setInterval(100);
-    if (pressed_ != None && over_) Fire(pressed_);
+    if (over_) Fire(pressed_);
 }
 
 void TSpinButton::Fire(Half h) {
@@ -473,8 +563,21 @@ TUpDown::TUpDown(QWidget* parent) : TControlOf<QWidget>(parent) {
 }
 
 void TUpDown::RepeatTick() {
+    // A repeat whose button is no longer down (its release went elsewhere) ends here.
+    if (pressedHalf_ == 0 || !MouseButtonHeld(Qt::LeftButton)) {
+        EndHoldNow();
+        repeat_.stop();
+        return;
+    }
     repeat_.setInterval(100);
-    if (pressedHalf_ != 0) Step(pressedHalf_ > 0 ? btNext : btPrev);
+    Step(pressedHalf_ > 0 ? btNext : btPrev);
+}
+
+bool TUpDown::EndHoldAsReleased() {
+    repeat_.stop();
+    pressedHalf_ = 0;
+    update();
+    return false;
 }
 
 void TUpDown::SetPosition(int p) {
@@ -493,6 +596,15 @@ void TUpDown::SetAssociate(TEdit* buddy) {
 }
 
 void TUpDown::Step(TUDBtnType button) {
+    if (buddy_) {
+        // The whole number in the buddy, blanks before it allowed, is the position when it
+        // lies within Min..Max.
+        static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?\\d+$"));
+        const QString text = buddy_->Text();
+        bool ok = false;
+        const int typed = whole.match(text).hasMatch() ? text.trimmed().toInt(&ok) : 0;
+        if (ok && typed >= Min && typed <= Max) position_ = typed;
+    }
     const int target = button == btNext ? position_ + 1 : position_ - 1;
     // No wrap-around: at either end a click changes nothing and raises nothing.
     if (target < Min || target > Max) return;
@@ -521,12 +633,14 @@ void TUpDown::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     const bool up = e->position().y() < height() / 2.0;
     pressedHalf_ = up ? 1 : -1;
+    BeginHold();
     update();
     repeat_.start(400);
     Step(up ? btNext : btPrev);
 }
 
 void TUpDown::mouseReleaseEvent(QMouseEvent*) {
+    EndHold();
     repeat_.stop();
     pressedHalf_ = 0;
     update();

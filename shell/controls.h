@@ -6,14 +6,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "canvas.h"
 #include "color.h"
+#include "heldinput.h"
 #include "picture.h"
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -53,7 +57,9 @@ public:
 
 // An image: a picture at natural size or stretched, transparent by colour where asked, or a
 // picture-less scene raster created at the control's size on the first Canvas() access.
-class TImage : public TControlOf<QWidget> {
+// A press holds the image until its release; a release that arrives while the press handler is
+// still running (it may process pending messages) is raised after that handler returns.
+class TImage : public TControlOf<QWidget>, public THeldInput {
     Q_OBJECT
 
 public:
@@ -85,15 +91,32 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    bool EndHoldAsReleased() override;
+    void FinishEndedHold() override;
+    bool CanFinishNow() const override { return pressDepth_ == 0; }
+
+    friend class TTimer;
 
 private:
+    struct Release {
+        Qt::MouseButton button;
+        TShiftState shift;
+        QPoint pos;
+    };
     void PictureChanged();
     void PressOrDouble(QMouseEvent* e, bool isDouble);
+    void RaiseRelease(const Release& r);
     std::shared_ptr<TGraphic> picture_;
     bool autoSize_ = false, stretch_ = false, transparent_ = false;
     bool leftCaptured_ = false;   // left button went down on this control
     bool clickArmed_ = false;     // the release may raise OnClick (not after a double click)
     bool repaintQueued_ = false;  // coalesces the repaints of many canvas calls
+    Qt::MouseButtons held_;       // pressed on this control and not yet released
+    QPoint lastPos_;              // where the pointer was last seen, in this control's pixels
+    int pressDepth_ = 0;          // OnMouseDown is running
+    std::vector<Release> releasesInPress_;   // arrived while OnMouseDown was running
+    std::optional<Release> endedRelease_;    // OnMouseUp owed by a hold ended without release
+    std::vector<QPointer<QTimer>> repeats_;  // repeat timers of the press (TTimer::SetRepeatOf)
 };
 
 // A single-line edit field; OnKeyPress sees every character-producing key and Ctrl+C/X/V as
@@ -104,7 +127,12 @@ class TEdit : public TControlOf<QLineEdit> {
 public:
     explicit TEdit(QWidget* parent);
     QString Text() const { return text(); }
-    void SetText(const QString& t) { setText(t); }
+    // The caret goes to the start, so the beginning of the text is in view, as in a native
+    // edit field (a read-out's number must not lose its leading digits).
+    void SetText(const QString& t) {
+        setText(t);
+        home(false);
+    }
     TKeyPressEvent OnKeyPress;
 
 protected:
@@ -132,6 +160,7 @@ private:
     TColor fontColor_ = clWindowText;
 };
 
+// A push button; Space and, as on the desktop, Enter press it while it has the focus.
 class TButton : public TControlOf<QPushButton> {
     Q_OBJECT
 
@@ -140,6 +169,9 @@ public:
     QString Caption() const { return text(); }
     void SetCaption(const QString& c) { setText(c); }
     TNotifyEvent OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // A page or panel; the optional raised bevel is 1 pixel wide.
@@ -185,17 +217,22 @@ public:
     void SetInterval(int ms) { timer_.setInterval(ms); }
     bool Enabled() const { return timer_.isActive(); }
     void SetEnabled(bool on);
+    // Makes this the repeat of a press held on `control`: a tick while that press is not held
+    // with the left button physically down does nothing and stops the timer, and a press
+    // whose release was lost is ended as if released.
+    void SetRepeatOf(TImage* control);
     // Raises OnTimer now, as a tick would (tests drive time through this).
     void Tick();
     TNotifyEvent OnTimer;
 
 private:
     QTimer timer_;
+    QPointer<TImage> repeatOf_;
 };
 
 // Two halves, up above down, each with its glyph. A half clicks on release over it; held, it
 // repeats after 400 ms and then every 100 ms. A press gives the focus to FocusControl.
-class TSpinButton : public TControlOf<QWidget> {
+class TSpinButton : public TControlOf<QWidget>, public THeldInput {
     Q_OBJECT
 
 public:
@@ -212,6 +249,7 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    bool EndHoldAsReleased() override;
 
 private:
     enum Half { None, Up, Down };
@@ -226,8 +264,10 @@ private:
 enum TUDBtnType { btNext, btPrev };
 
 // Vertical up-down arrows bound to a buddy edit; the position is written into the buddy on
-// every change, OnClick is raised only when the position changed, no wrap-around.
-class TUpDown : public TControlOf<QWidget> {
+// every change, OnClick is raised only when the position changed, no wrap-around. A step
+// starts from the whole number the buddy holds within Min..Max (the pupil may have typed it),
+// else from the stored position.
+class TUpDown : public TControlOf<QWidget>, public THeldInput {
     Q_OBJECT
 
 public:
@@ -250,6 +290,7 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool EndHoldAsReleased() override;
 
 private:
     int position_ = 0;

@@ -114,10 +114,12 @@ TEdit* Edit(QWidget* parent, int left, int top, int width, const QString& text) 
     return e;
 }
 
-TTimer* RepeatTimer(QObject* parent) {
+// The repeat of a held arrow: a tick after the arrow's press has ended does nothing.
+TTimer* RepeatTimer(QObject* parent, TImage* arrow) {
     auto* t = new TTimer(parent);
     t->SetInterval(100);
     t->SetEnabled(false);
+    t->SetRepeatOf(arrow);
     return t;
 }
 
@@ -286,8 +288,8 @@ TFormControls::TFormControls() : TLabForm(QStringLiteral("Измерение д�
     QWidget::setTabOrder(Ed_mkm, Button6);
     QWidget::setTabOrder(Button6, SpinButton1);
 
-    Timer_r = RepeatTimer(this);
-    Timer_l = RepeatTimer(this);
+    Timer_r = RepeatTimer(this, Img_dl_up);
+    Timer_l = RepeatTimer(this, Img_dl_dn);
 
     FinishTabOrder();
     NameForScreenReaders();

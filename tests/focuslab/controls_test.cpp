@@ -167,17 +167,25 @@ TEST_F(FocuslabControls, LensSelectorRedrawsOnlyWhenThePositionChanges) {
     ClickArrow(true);
     EXPECT_EQ(form.Ed_otv_f->Text(), "5");
     EXPECT_EQ(form.Ed_otv_o->Text(), "20,00");
-    // At the top end a click raises no event, so a typed lens number is not picked up.
+    // The up-down steps from the number typed into its buddy: "1" typed at position 3, up
+    // gives lens 2.
     Retype(form.Ed_num_l, "1");
     ClickArrow(true);
-    EXPECT_EQ(form.Ed_otv_f->Text(), "5");
+    EXPECT_EQ(form.Ed_num_l->Text(), "2");
+    EXPECT_EQ(form.Ed_otv_f->Text(), "4");
     // The answers never depend on the distance.
     DragKnobBy(123);
-    EXPECT_EQ(form.Ed_otv_f->Text(), "3");
-    EXPECT_EQ(form.Ed_otv_o->Text(), "33,33");
-    // The arrow keys in the buddy field step from the up-down's own position (3), not the text.
+    EXPECT_EQ(form.Ed_otv_f->Text(), "4");
+    EXPECT_EQ(form.Ed_otv_o->Text(), "25,00");
+    // The arrow keys in the buddy field step from the typed number too.
+    Retype(form.Ed_num_l, "3");
     QTest::keyClick(form.Ed_num_l, Qt::Key_Down);
     EXPECT_EQ(form.Ed_num_l->Text(), "2");
+    EXPECT_EQ(form.Ed_otv_f->Text(), "4");
+    // At the bottom end a typed "1" stays and no redraw picks it up.
+    Retype(form.Ed_num_l, "1");
+    ClickArrow(false);
+    EXPECT_EQ(form.Ed_num_l->Text(), "1");
     EXPECT_EQ(form.Ed_otv_f->Text(), "4");
 }
 
@@ -278,6 +286,7 @@ TEST_P(AnswerKeyFilter, DigitsBackspaceAndOneComma) {
     for (TEdit* field : {form.Ed_otv_f, form.Ed_otv_o}) {
         SCOPED_TRACE(field == form.Ed_otv_f ? "Ed_otv_f" : "Ed_otv_o");
         field->SetText(QString::fromUtf8(t.before));
+        field->end(false);  // the pupil puts the caret behind the text
         QTest::keyClicks(field, QString::fromUtf8(t.typed));
         EXPECT_EQ(field->Text(), QString::fromUtf8(t.after));
     }
@@ -301,6 +310,7 @@ TEST_F(FocuslabControls, AnswerKeyFilterPassesBackspaceAndDiscardsControlCharact
     for (TEdit* field : {form.Ed_otv_f, form.Ed_otv_o}) {
         SCOPED_TRACE(field == form.Ed_otv_f ? "Ed_otv_f" : "Ed_otv_o");
         field->SetText("25,5");
+        field->end(false);  // the pupil puts the caret behind the text
         QTest::keyClick(field, Qt::Key_Backspace);
         EXPECT_EQ(field->Text(), "25,");
         QTest::keyClick(field, Qt::Key_Backspace);

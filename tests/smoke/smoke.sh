@@ -52,6 +52,34 @@ wait_for_pixel "$out/experiment.png" "#000000" 30
 echo "experiment page at ($sx,$sy): $colour"
 [ "$colour" = "#000000" ] || { echo "the scene is not shown"; exit 1; }
 
+if [ "$stand" = spectrolab ]; then
+    # An error box while a button is held: letters in the wavelength read-out, then the upper
+    # half of the spin button held for 0.8 s. Its first repeat fails; exactly one box may open,
+    # and no other after the release. Return closes it and the bench takes input again.
+    windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort -u; }
+    xdotool mousemove --window "$wid" 244 525 click 1 key ctrl+a type abc
+    xdotool mousemove --window "$wid" 100 517 mousedown 1
+    sleep 0.8
+    xdotool mouseup 1
+    sleep 0.7
+    boxes=$(windows | grep -vx "$wid" || true)
+    echo "error boxes open after the held spin button: $(echo -n "$boxes" | grep -c . || true)"
+    [ "$(echo -n "$boxes" | grep -c .)" = 1 ] || { echo "expected exactly one error box"; exit 1; }
+    xdotool windowfocus --sync "$boxes" key Return
+    sleep 0.7
+    [ -z "$(windows | grep -vx "$wid" || true)" ] || { echo "a box is still open after OK"; exit 1; }
+
+    # A quick tap on the right arrow steps once and leaves no repeat running: the scene (the
+    # frame above the controls, where no caret blinks) does not change any more afterwards.
+    xdotool mousemove --window "$wid" 719 525 click 1
+    sleep 0.3
+    "$grab" $((X + 8)) $((Y + 8)) 977 489 "$out/tap1.png" >/dev/null
+    sleep 1
+    "$grab" $((X + 8)) $((Y + 8)) 977 489 "$out/tap2.png" >/dev/null
+    cmp -s "$out/tap1.png" "$out/tap2.png" || { echo "the scene still changes after a tap"; exit 1; }
+    echo "tap: one step, no repeat"
+fi
+
 xdotool mousemove --window "$wid" 900 644 click 1   # "Закрыть"
 timeout 30 tail --pid="$pid" -f /dev/null || { echo "$stand did not close"; exit 1; }
 set +e
