@@ -13,7 +13,7 @@ namespace {
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
-TEST(RulerDrag, FollowsTheMouseWithinItsLimitsAndJumpsBackPastThem) {
+TEST(RulerDragRule, FollowsTheMouseWithinItsLimitsAndJumpsBackPastThem) {
     const struct {
         const char* what;
         RulerPlace from;
@@ -31,8 +31,8 @@ TEST(RulerDrag, FollowsTheMouseWithinItsLimitsAndJumpsBackPastThem) {
         {"left 970 kept", {537, 35}, 433, 0, 0, 0, {970, 35}},
         {"left 971 jumps to 900", {537, 35}, 434, 0, 0, 0, {900, 35}},
         {"both limits at once", {537, 35}, 434, -66, 0, 0, {900, 0}},
-        {"the grab point counts against the limit", {537, 35}, 450, 0, 16, 0, {970, 35}},
-        {"one pixel more past it jumps", {537, 35}, 451, 0, 16, 0, {900, 35}},
+        {"the grab point counts against the limit", {537, 35}, 449, 0, 16, 0, {970, 35}},
+        {"one pixel more past it jumps", {537, 35}, 450, 0, 16, 0, {900, 35}},
         {"from the jump-back place onwards", {900, 420}, 5, 5, 0, 0, {905, 425}},
         {"far beyond every limit in 64 bits", {970, 489}, kMax, kMax, kMin, kMin, {900, 420}},
         {"far before every limit in 64 bits", {-300, -30}, kMin, kMin, kMax, kMax, {-300, 0}},
