@@ -5,6 +5,7 @@
 #include "canvas.h"
 #include "convert.h"
 #include "lensmodel.h"
+#include "ruler.h"
 
 namespace focuslab {
 
@@ -152,19 +153,13 @@ void TForm1::Img_linejMouseDown(TMouseButton, TShiftState, int x, int y) {
     ruler_drag_y = y;
 }
 
-// The ruler follows the mouse less the grab point. Past its limits it jumps back to Top 0,
-// Top 420 or Left 900, or stops at Left -300. The sums are formed in 64 bits; the clamps
-// bring every result back into the frame's range.
+// The ruler goes where RulerDraggedTo puts it for this move (jumping back past its limits).
 void TForm1::Img_linejMouseMove(TShiftState, int x, int y) {
     if (!ruler_drag) return;
-    std::int64_t left = std::int64_t{Img_linej->Left()} + x - ruler_drag_x;
-    std::int64_t top = std::int64_t{Img_linej->Top()} + y - ruler_drag_y;
-    if (top < -30) top = 0;
-    if (top > 489) top = 420;
-    if (left < -300) left = -300;
-    if (left > 970) left = 900;
-    Img_linej->SetLeft(static_cast<int>(left));
-    Img_linej->SetTop(static_cast<int>(top));
+    const RulerPlace to =
+        RulerDraggedTo({Img_linej->Left(), Img_linej->Top()}, x, y, ruler_drag_x, ruler_drag_y);
+    Img_linej->SetLeft(to.left);
+    Img_linej->SetTop(to.top);
 }
 
 void TForm1::Img_linejMouseUp(TMouseButton, TShiftState, int, int) {

@@ -7,6 +7,7 @@
 #include <QStyleFactory>
 
 #include "app.h"
+#include "apptitle.h"
 #include "picture.h"
 
 namespace {
@@ -132,11 +133,8 @@ void TLabForm::showEvent(QShowEvent* e) {
 }
 
 void InitLabApplication() {
-    // The title is the program file's name up to its first full stop, every letter after the
-    // first in lower case.
-    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    name = name.section(QLatin1Char('.'), 0, 0);
-    if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
+    const QString name =
+        ApplicationTitleOf(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     Application().Title = name;
     QApplication::setApplicationName(name);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -6,6 +6,9 @@
 
 #include "controls.h"
 
+// The portal whose materials the project drew on, credited on both benches' title pages.
+inline const QString kPortalAddress = QStringLiteral("http://edu.example.org");
+
 class TLabForm : public QWidget {
 public:
     // `caption` is the window's title, `clientHeight` 665 or 669.

@@ -7,8 +7,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "formkit.h"
+
 namespace spectrolab {
 namespace {
+
+using namespace formkit;
 
 // The fonts of the pages: "Arial" at a character height in pixels. The places of the fields
 // and pictures that cover runs of spaces were measured against text of these widths:
@@ -49,69 +53,9 @@ QString Spaces(int n) {
     return QString(n, QLatin1Char(' '));
 }
 
-// A label that sizes itself to its text (the size given is a starting point only) and
-// paints only its text.
-TLabel* TextLabel(QWidget* parent, int left, int top, int width, int height, const QFont& font,
-                  const QString& caption) {
-    auto* l = new TLabel(parent);
-    l->setFont(font);
-    l->SetTransparent(true);
-    l->SetBounds(left, top, width, height);
-    l->SetCaption(caption);
-    return l;
-}
-
-// A label with a fixed rectangle whose text wraps at word boundaries; it paints its rectangle
-// in the page's background, hiding nothing but the page itself.
-TLabel* WrappedLabel(QWidget* parent, int left, int top, int width, int height, const QFont& font,
-                     const QString& caption) {
-    auto* l = new TLabel(parent);
-    l->setFont(font);
-    l->SetAutoSize(false);
-    l->SetWordWrap(true);
-    l->SetTransparent(false);
-    l->SetBounds(left, top, width, height);
-    l->SetCaption(caption);
-    return l;
-}
-
-enum ImageFlag : unsigned {
-    kAutoSize = 1,
-    kStretch = 2,
-    kTransparent = 4,
-    kHidden = 8,
-    kHand = 16,
-};
-
-// An image control; its flags are set before the picture so that AutoSize and Transparent
-// take effect on it.
-TImage* Image(QWidget* parent, int left, int top, int width, int height, unsigned flags,
-              const char* file = nullptr) {
-    auto* img = new TImage(parent);
-    img->SetBounds(left, top, width, height);
-    img->SetAutoSize(flags & kAutoSize);
-    img->SetStretch(flags & kStretch);
-    img->SetTransparent(flags & kTransparent);
-    if (flags & kHand) img->SetHandCursor(true);
-    if (file) img->SetPicture(Picture(file));
-    if (flags & kHidden) img->SetVisible(false);
-    return img;
-}
-
 // A click target on a maximum: no picture, so nothing of it shows, but it takes the mouse.
 TImage* Target(QWidget* parent, int left, int top) {
-    return Image(parent, left, top, 57, 49, kHand);
-}
-
-// A single-line field with a sunken frame; its height is the one its font gives (26 px).
-TEdit* Edit(QWidget* parent, int left, int top, int width, const QString& text) {
-    auto* e = new TEdit(parent);
-    e->setFont(F16());
-    e->setFrame(true);
-    e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    e->SetBounds(left, top, width, 26);
-    e->SetText(text);
-    return e;
+    return Image(parent, left, top, 57, 49, nullptr, {.autoSize = false, .handCursor = true});
 }
 
 // The repeat of a held arrow: a tick after the arrow's press has ended does nothing.
@@ -121,11 +65,6 @@ TTimer* RepeatTimer(QObject* parent, TImage* arrow) {
     t->SetEnabled(false);
     t->SetRepeatOf(arrow);
     return t;
-}
-
-// A text of several lines, separated by CR LF as the labels expect.
-QString Lines(const QStringList& lines) {
-    return lines.join(QStringLiteral("\r\n"));
 }
 
 // The introduction of the procedure page. The runs of spaces leave room for the formula
@@ -165,9 +104,6 @@ QString ProcedureText() {
     });
 }
 
-// The portal whose materials the project drew on, named on the title page.
-const QString kPortalAddress = QStringLiteral("http://edu.example.org");
-
 }  // namespace
 
 TFormControls::TFormControls() : TLabForm(QStringLiteral("Измерение длины световой волны"), 665) {
@@ -176,53 +112,52 @@ TFormControls::TFormControls() : TLabForm(QStringLiteral("Измерение д�
     Label2 = TextLabel(
         P1, 136, 344, 722, 24, F21(),
         QStringLiteral("В проекте использованы идеи материалов портала ") + kPortalAddress);
-    GroupBox2 = new TGroupBox(P1);
-    GroupBox2->SetBounds(8, 112, 977, 225);
-    Image1 = Image(GroupBox2, 312, 16, 518, 76, kAutoSize | kTransparent, "Image1.gif");
-    Image2 = Image(GroupBox2, 128, 18, 171, 200, kAutoSize, "Image2.jpg");
+    GroupBox2 = Group(P1, 8, 112, 977, 225);
+    Image1 = Image(GroupBox2, 312, 16, 518, 76, Picture("Image1.gif"), {.transparent = true});
+    Image2 = Image(GroupBox2, 128, 18, 171, 200, Picture("Image2.jpg"));
     StackInOrder({Label1, Label2, GroupBox2});
     StackInOrder({Image1, Image2});
 
     // Procedure page.
-    GroupBox1 = new TGroupBox(P2);
-    GroupBox1->SetBounds(8, 8, 977, 601);
+    GroupBox1 = Group(P2, 8, 8, 977, 601);
     Label3 = TextLabel(GroupBox1, 16, 16, 130, 24, F21IB(), QStringLiteral("Ход работы:"));
     Label3->SetFontColor(clBlue);
     Label9 = WrappedLabel(GroupBox1, 8, 40, 961, 145, F19(), IntroductionText());
-    Image7 = Image(GroupBox1, 704, 85, 134, 25, kAutoSize | kTransparent, "Image7.gif");
-    Image8 = Image(GroupBox1, 400, 109, 29, 20, kAutoSize | kTransparent, "Image8.bmp");
-    Image9 = Image(GroupBox1, 114, 129, 14, 19, kAutoSize | kTransparent, "Image9.bmp");
-    Image10 = Image(GroupBox1, 666, 140, 275, 43, kAutoSize | kTransparent, "Image10.gif");
+    Image7 = Image(GroupBox1, 704, 85, 134, 25, Picture("Image7.gif"), {.transparent = true});
+    Image8 = Image(GroupBox1, 400, 109, 29, 20, Picture("Image8.bmp"), {.transparent = true});
+    Image9 = Image(GroupBox1, 114, 129, 14, 19, Picture("Image9.bmp"), {.transparent = true});
+    Image10 = Image(GroupBox1, 666, 140, 275, 43, Picture("Image10.gif"), {.transparent = true});
     Label10 = WrappedLabel(GroupBox1, 8, 216, 961, 241, F19(), ProcedureText());
     StackInOrder({Label3, Label9, Image7, Image8, Image9, Image10, Label10});
 
     // Experiment page: the scene frame above, the controls frame below it.
-    GroupBox3 = new TGroupBox(P3);
-    GroupBox3->SetBounds(8, 8, 977, 489);
-    GroupBox4 = new TGroupBox(P3);
-    GroupBox4->SetBounds(8, 496, 977, 105);
+    GroupBox3 = Group(P3, 8, 8, 977, 489);
+    GroupBox4 = Group(P3, 8, 496, 977, 105);
     StackInOrder({GroupBox3, GroupBox4});
     QWidget::setTabOrder(GroupBox3, GroupBox4);
 
     // The scene. Everything here lies on the black scene raster Img_osn; the click targets
     // and the arcs are moved onto the drawn maxima by each redraw.
     QWidget* s = GroupBox3;
-    Img_osn = Image(s, 16, 15, 945, 445, kAutoSize);
-    Img_lin =
-        Image(s, 97, 83, 27, 323, kAutoSize | kStretch | kTransparent | kHidden, "Img_lin.gif");
-    Img_mx = Image(s, 160, -121, 81, 760, kTransparent | kHidden);
-    Img_ldn = Image(s, 24, 8, 17, 26, kAutoSize | kHidden, "Img_ldn.gif");
-    Img_rdn = Image(s, 56, 8, 17, 26, kAutoSize | kHidden, "Img_rdn.gif");
-    Img_dldn = Image(s, 88, 8, 17, 26, kAutoSize | kHidden, "Img_dldn.gif");
-    Img_dlup = Image(s, 112, 8, 17, 26, kAutoSize | kHidden, "Img_dlup.gif");
+    Img_osn = Image(s, 16, 15, 945, 445, nullptr);
+    Img_lin = Image(s, 97, 83, 27, 323, Picture("Img_lin.gif"),
+                    {.stretch = true, .transparent = true, .visible = false});
+    Img_mx = Image(s, 160, -121, 81, 760, nullptr,
+                   {.autoSize = false, .transparent = true, .visible = false});
+    Img_ldn = Image(s, 24, 8, 17, 26, Picture("Img_ldn.gif"), {.visible = false});
+    Img_rdn = Image(s, 56, 8, 17, 26, Picture("Img_rdn.gif"), {.visible = false});
+    Img_dldn = Image(s, 88, 8, 17, 26, Picture("Img_dldn.gif"), {.visible = false});
+    Img_dlup = Image(s, 112, 8, 17, 26, Picture("Img_dlup.gif"), {.visible = false});
     Img0 = Target(s, 264, 24);
     TImage** up[] = {&Img1u, &Img2u, &Img3u, &Img4u, &Img5u, &Img6u, &Img7u, &Img8u};
     TImage** down[] = {&Img1d, &Img2d, &Img3d, &Img4d, &Img5d, &Img6d, &Img7d, &Img8d};
     for (int i = 0; i < 8; ++i) *up[i] = Target(s, 264 + 64 * (i % 4), i < 4 ? 88 : 160);
     for (int i = 0; i < 8; ++i) *down[i] = Target(s, 264 + 64 * (i % 4), i < 4 ? 256 : 328);
-    Img_ugu = Image(s, 180, 195, 18, 48, kHand | kAutoSize | kTransparent | kHidden, "Img_ugu.gif");
-    Img_ugd = Image(s, 180, 235, 18, 48, kHand | kAutoSize | kTransparent, "Img_ugd.gif");
-    Img_f = Image(s, 190, 273, 29, 20, kAutoSize, "Img_f.bmp");
+    Img_ugu = Image(s, 180, 195, 18, 48, Picture("Img_ugu.gif"),
+                    {.transparent = true, .visible = false, .handCursor = true});
+    Img_ugd = Image(s, 180, 235, 18, 48, Picture("Img_ugd.gif"),
+                    {.transparent = true, .handCursor = true});
+    Img_f = Image(s, 190, 273, 29, 20, Picture("Img_f.bmp"));
     // Later rows lie above: the targets above the scene and its pictures, the arcs and the φm
     // symbol above the targets, so that a click on them reaches no target.
     StackInOrder({Img_osn, Img_lin, Img_mx, Img_ldn, Img_rdn, Img_dldn, Img_dlup, Img0});
@@ -239,18 +174,16 @@ TFormControls::TFormControls() : TLabForm(QStringLiteral("Измерение д�
     // runs of spaces, so that "d =", the field, "· 10⁻⁵ м" read as one line, and likewise
     // "λ = [380] нм" and "y = [ ] cм  k = [ ]".
     QWidget* c = GroupBox4;
-    Shp_spektr = new TShape(c);
-    Shp_spektr->SetBounds(315, 16, 387, 26);
-    Shp_spektr->PenColor = clGradientInactiveCaption;
-    Shp_spektr->BrushColor = clWhite;
-    Img_spektr = Image(c, 316, 17, 385, 24, kAutoSize, "Img_spektr.bmp");
-    Img_vizir = Image(c, 316, 25, 5, 16, kHand | kAutoSize | kTransparent, "Img_vizir.bmp");
+    Shp_spektr = Frame(c, 315, 16, 387, 26, clGradientInactiveCaption);
+    Img_spektr = Image(c, 316, 17, 385, 24, Picture("Img_spektr.bmp"));
+    Img_vizir = Image(c, 316, 25, 5, 16, Picture("Img_vizir.bmp"),
+                      {.transparent = true, .handCursor = true});
     Label4 = TextLabel(c, 8, 20, 164, 18, F16BI(),
                        QStringLiteral("d =") + Spaces(21) + QStringLiteral("10") + Spaces(3) +
                            QStringLiteral("м") + Spaces(4));
     Label5 = TextLabel(c, 533, 64, 22, 18, F16BI(), QStringLiteral("нм"));
-    Img_dl_dn = Image(c, 297, 16, 17, 26, kHand | kAutoSize, "Img_dl_dn.gif");
-    Img_dl_up = Image(c, 703, 16, 17, 26, kHand | kAutoSize, "Img_dl_up.gif");
+    Img_dl_dn = Image(c, 297, 16, 17, 26, Picture("Img_dl_dn.gif"), {.handCursor = true});
+    Img_dl_up = Image(c, 703, 16, 17, 26, Picture("Img_dl_up.gif"), {.handCursor = true});
     // The multiplication dot and the exponent of "10".
     Label6 = TextLabel(c, 104, 15, 49, 18, F15B(),
                        QStringLiteral(" .") + Spaces(5) + QStringLiteral("-5") + Spaces(2));
@@ -261,15 +194,16 @@ TFormControls::TFormControls() : TLabForm(QStringLiteral("Измерение д�
                        QStringLiteral("y =") + Spaces(14) + QStringLiteral("c\u043C") + Spaces(6) +
                            QStringLiteral("k =") + Spaces(3));
     // The λ symbol sits at the top-left of a box larger than the picture.
-    Image4 = Image(c, 180, 18, 17, 25, kTransparent, "Image4.bmp");
-    Image5 = Image(c, 8, 64, 134, 25, kAutoSize | kTransparent, "Image5.gif");
-    Image6 = Image(c, 176, 54, 291, 43, kAutoSize | kTransparent, "Image6.gif");
+    Image4 =
+        Image(c, 180, 18, 17, 25, Picture("Image4.bmp"), {.autoSize = false, .transparent = true});
+    Image5 = Image(c, 8, 64, 134, 25, Picture("Image5.gif"), {.transparent = true});
+    Image6 = Image(c, 176, 54, 291, 43, Picture("Image6.gif"), {.transparent = true});
     Lbl_otv = TextLabel(c, 762, 64, 58, 18, F16BI(), QStringLiteral("Верно !"));
-    Ed_d = Edit(c, 40, 16, 41, QStringLiteral("1,0"));
-    Ed_ym = Edit(c, 760, 16, 41, QString());
-    Ed_k = Edit(c, 882, 16, 39, QString());
-    Edit5 = Edit(c, 472, 62, 57, QString());
-    Ed_mkm = Edit(c, 216, 16, 41, QStringLiteral("380"));
+    Ed_d = Edit(c, 40, 16, 41, F16(), QStringLiteral("1,0"));
+    Ed_ym = Edit(c, 760, 16, 41, F16(), QString());
+    Ed_k = Edit(c, 882, 16, 39, F16(), QString());
+    Edit5 = Edit(c, 472, 62, 57, F16(), QString());
+    Ed_mkm = Edit(c, 216, 16, 41, F16(), QStringLiteral("380"));
     Button6 = new TButton(c);
     Button6->setFont(F16());
     Button6->SetBounds(601, 62, 120, 26);

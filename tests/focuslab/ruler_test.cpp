@@ -1,0 +1,49 @@
+// The ruler's drag rule: it follows the mouse less the grab point, jumps back past its top,
+// bottom and right limits and stops at its left limit.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "ruler.h"
+
+namespace focuslab {
+namespace {
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+TEST(RulerDragRule, FollowsTheMouseWithinItsLimitsAndJumpsBackPastThem) {
+    const struct {
+        const char* what;
+        RulerPlace from;
+        std::int32_t x, y, grab_x, grab_y;
+        RulerPlace to;
+    } cases[] = {
+        {"at rest", {537, 35}, 20, 10, 20, 10, {537, 35}},
+        {"follows less the grab point", {537, 35}, 33, 5, 20, 10, {550, 30}},
+        {"top -30 kept", {537, 35}, 0, -65, 0, 0, {537, -30}},
+        {"top -31 jumps to 0", {537, 35}, 0, -66, 0, 0, {537, 0}},
+        {"top 489 kept", {537, 35}, 0, 454, 0, 0, {537, 489}},
+        {"top 490 jumps to 420", {537, 35}, 0, 455, 0, 0, {537, 420}},
+        {"left -300 kept", {537, 35}, -837, 0, 0, 0, {-300, 35}},
+        {"left -301 stops at -300", {537, 35}, -838, 0, 0, 0, {-300, 35}},
+        {"left 970 kept", {537, 35}, 433, 0, 0, 0, {970, 35}},
+        {"left 971 jumps to 900", {537, 35}, 434, 0, 0, 0, {900, 35}},
+        {"both limits at once", {537, 35}, 434, -66, 0, 0, {900, 0}},
+        {"the grab point counts against the limit", {537, 35}, 449, 0, 16, 0, {970, 35}},
+        {"one pixel more past it jumps", {537, 35}, 450, 0, 16, 0, {900, 35}},
+        {"from the jump-back place onwards", {900, 420}, 5, 5, 0, 0, {905, 425}},
+        {"far beyond every limit in 64 bits", {970, 489}, kMax, kMax, kMin, kMin, {900, 420}},
+        {"far before every limit in 64 bits", {-300, -30}, kMin, kMin, kMax, kMax, {-300, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RulerPlace to = RulerDraggedTo(c.from, c.x, c.y, c.grab_x, c.grab_y);
+        EXPECT_EQ(to.left, c.to.left);
+        EXPECT_EQ(to.top, c.to.top);
+    }
+}
+
+}  // namespace
+}  // namespace focuslab
