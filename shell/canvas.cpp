@@ -251,6 +251,50 @@ void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
     const i64 rowFirst = std::max<i64>(0, i64(std::floor(std::min(ay, by) - r - c)));
     const i64 rowLast = std::min<i64>(Height() - 1, i64(std::ceil(std::max(ay, by) + r - c)));
     const QRgb pen = PixelFromColor(Pen.Color);
+    // Pixel px of row py is covered when lo < px + c < hi.
+    auto fillRow = [&](i64 py, ld lo, ld hi) {
+        if (!(lo < hi)) return;
+        const i64 xFirst = std::max<i64>(0, i64(std::floor(lo - c)) + 1);
+        const i64 xLast = std::min<i64>(Width() - 1, i64(std::ceil(hi - c)) - 1);
+        if (xFirst > xLast) return;
+        QRgb* row = Row(*raster_, int(py));
+        std::fill(row + xFirst, row + xLast + 1, pen);
+    };
+
+    // Axis-parallel bands (the scale's bars, the grating's dashes, the arrows' shafts) have a
+    // closed form with the same arithmetic as the general rule below. Every coordinate is a
+    // whole or half number, so r^2 - d^2 is either at most 0 or at least 1/4: a row is inside
+    // the band exactly where a cap reaches it, and the caps reach at least half a pixel beyond
+    // the band's ends, so the row's span is the caps' span.
+    if (y0 == y1) {
+        // Horizontal: on every row both caps reach equally far beyond the ends.
+        const ld xMin = std::min(ax, bx), xMax = std::max(ax, bx);
+        for (i64 py = rowFirst; py <= rowLast; ++py) {
+            const ld d = (ld(py) + c) - ay, s = r * r - d * d;
+            if (s > 0) fillRow(py, xMin - std::sqrt(s), xMax + std::sqrt(s));
+        }
+        return;
+    }
+    if (x0 == x1) {
+        // Vertical: the rows whose centre lies between the ends take the full width; beyond
+        // the ends the nearer cap gives the span.
+        const ld yMin = std::min(ay, by), yMax = std::max(ay, by);
+        for (i64 py = rowFirst; py <= rowLast; ++py) {
+            const ld yc = ld(py) + c;
+            if (yc >= yMin && yc <= yMax) {
+                fillRow(py, ax - r, ax + r);
+                continue;
+            }
+            ld reach = -INFINITY;
+            for (const ld end : {ay, by}) {
+                const ld d = yc - end, s = r * r - d * d;
+                if (s > 0) reach = std::max(reach, std::sqrt(s));
+            }
+            if (reach > 0) fillRow(py, ax - reach, ax + reach);
+        }
+        return;
+    }
+
     // The segment's unit vector and normal do not change from row to row.
     const ld ux = len > 0 ? vx / len : 0, uy = len > 0 ? vy / len : 0, nx = -uy, ny = ux;
     for (i64 py = rowFirst; py <= rowLast; ++py) {
@@ -268,29 +312,21 @@ void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
             if (s > 0) unite(px - std::sqrt(s), px + std::sqrt(s));
         }
         // The band between: |n . (X - A)| < r and 0 <= u . (X - A) <= len, linear in x.
-        if (len > 0) {
-            ld a = -INFINITY, b = INFINITY;
-            auto slab = [&](ld coef, ld off, ld min, ld max) {  // min < coef * x + off < max
-                if (coef == 0) {
-                    if (!(off > min && off < max)) a = INFINITY;
-                    return;
-                }
-                ld p = (min - off) / coef, q = (max - off) / coef;
-                if (p > q) std::swap(p, q);
-                a = std::max(a, p);
-                b = std::min(b, q);
-            };
-            slab(nx, -nx * ax + ny * (yc - ay), -r, r);
-            slab(ux, -ux * ax + uy * (yc - ay), -1e-9L, len + 1e-9L);
-            unite(a, b);
-        }
-        if (!(lo < hi)) continue;
-        // Pixel px is covered when lo < px + c < hi.
-        const i64 xFirst = std::max<i64>(0, i64(std::floor(lo - c)) + 1);
-        const i64 xLast = std::min<i64>(Width() - 1, i64(std::ceil(hi - c)) - 1);
-        if (xFirst > xLast) continue;
-        QRgb* row = Row(*raster_, int(py));
-        std::fill(row + xFirst, row + xLast + 1, pen);
+        ld a = -INFINITY, b = INFINITY;
+        auto slab = [&](ld coef, ld off, ld min, ld max) {  // min < coef * x + off < max
+            if (coef == 0) {
+                if (!(off > min && off < max)) a = INFINITY;
+                return;
+            }
+            ld p = (min - off) / coef, q = (max - off) / coef;
+            if (p > q) std::swap(p, q);
+            a = std::max(a, p);
+            b = std::min(b, q);
+        };
+        slab(nx, -nx * ax + ny * (yc - ay), -r, r);
+        slab(ux, -ux * ax + uy * (yc - ay), -1e-9L, len + 1e-9L);
+        unite(a, b);
+        fillRow(py, lo, hi);
     }
 }
 

@@ -170,14 +170,18 @@ std::shared_ptr<TGraphic> TGraphic::FromGif(const QByteArray& data) {
         const int x0 = std::max(desc.Left, 0), x1 = std::min(desc.Left + desc.Width, screenW);
         const int y0 = std::max(desc.Top, 0), y1 = std::min(desc.Top + desc.Height, screenH);
         if (img.RasterBits) {
+            // The pixel of every index, looked up once per frame rather than once per pixel.
+            QRgb pixelOf[256];
+            for (int index = 0; index < 256; ++index)
+                pixelOf[index] = index < map->ColorCount ? PixelFromColor(PaletteColor(map, index))
+                                                         : PixelFromColor(clBlack);
             for (int y = y0; y < y1; ++y) {
                 const GifByteType* src = img.RasterBits + size_t(y - desc.Top) * size_t(desc.Width);
                 auto* dst = reinterpret_cast<QRgb*>(screen.scanLine(y));
                 for (int x = x0; x < x1; ++x) {
                     const int index = src[x - desc.Left];
                     if (index == gcb.TransparentColor) continue;
-                    dst[x] = index < map->ColorCount ? PixelFromColor(PaletteColor(map, index))
-                                                     : PixelFromColor(clBlack);
+                    dst[x] = pixelOf[index];
                 }
             }
         }

@@ -27,6 +27,12 @@ constexpr int kTargetHeight = 10;
 constexpr int kStripLeft = 767;
 constexpr int kStripTop = -155;
 
+// A read-out is written only when its text changes, as the desktop's edit fields do: the same
+// text again would only cost the field a new layout.
+void SetReadOut(TEdit* edit, const QString& text) {
+    if (edit->Text() != text) edit->SetText(text);
+}
+
 }  // namespace
 
 TForm1::TForm1() {
@@ -97,27 +103,15 @@ TColor TForm1::LightColour() {
     return Img_spektr->Canvas()->Pixel(x, y);
 }
 
-void TForm1::paint_st() {
-    TCanvas* scene = Img_osn->Canvas();
-    TCanvas* strip = Img_mx->Canvas();
+// Steps 1 and 6-16: the black ground and every part of the scene that depends only on the axis
+// row and the lens picture, in the order they are drawn on the scene.
+void TForm1::DrawFixedParts(TCanvas* scene) {
     const int A = axis_y;
 
-    // 1.-2. Clear the scene and the envelope strip to black.
+    // 1. Clear to black.
     scene->Pen.SetWidth(1);
     scene->Brush.Color = clBlack;
     scene->FillRect(scene->ClipRect());
-    strip->Brush.Color = clBlack;
-    strip->FillRect(strip->ClipRect());
-
-    // 3.-5. The strip's column 80 above and below the envelope: rows 0..c and 759 - c..759
-    // (LineTo leaves out its end point).
-    strip->Pen.Color = kEnvelopeGrey;
-    const int lambdaC = wave_shift + kShortestWave;
-    const int c = EnvelopeFirstRow(lambdaC);
-    strip->MoveTo(80, 0);
-    strip->LineTo(80, c + 1);
-    strip->MoveTo(80, kStripHeight - 1 - c);
-    strip->LineTo(80, kStripHeight);
 
     // 6. The lens, dark background included (its picture has no transparent colour).
     scene->Pen.SetWidth(1);
@@ -139,9 +133,7 @@ void TForm1::paint_st() {
     }
 
     // 10.-13. The numbers of the scale, each cell starting 10 rows above its tick, and labels.
-    scene->Font.Size = 14;
-    scene->Font.Color = clWhite;
-    scene->Font.Name = QStringLiteral("Arial");
+    SetSceneFont(scene);
     for (int i = 0; i <= 5; ++i) scene->TextOut(870, A - 10 - 40 * i, IntToStr(i));
     for (int i = 1; i <= 5; ++i) scene->TextOut(870, A - 10 + 40 * i, IntToStr(i));
     scene->TextOut(800, A - 220, QStringLiteral("y, см"));
@@ -165,6 +157,61 @@ void TForm1::paint_st() {
     // 16. The extension line of the lens's middle, column 111, rows 440 up to 381.
     scene->MoveTo(111, A + 217);
     scene->LineTo(111, A + 157);
+}
+
+void TForm1::SetSceneFont(TCanvas* scene) {
+    scene->Font.Size = 14;
+    scene->Font.Color = clWhite;
+    scene->Font.Name = QStringLiteral("Arial");
+}
+
+// The fixed parts are drawn once onto a raster of the scene's size and copied onto the scene
+// at every redraw: one copy in place of the clear, the dozen texts and the lines. They are drawn
+// again whenever something they depend on differs from the last drawing: the axis row, the
+// scene's size, the lens picture or its pixels (a changed image gets a new cache key), its
+// transparency.
+const TGraphic& TForm1::FixedParts(const TCanvas& scene) {
+    const std::shared_ptr<TGraphic> lens = Img_lin->Picture();
+    const FixedPartsKey key{.axis = axis_y,
+                            .width = scene.Width(),
+                            .height = scene.Height(),
+                            .lens = lens.get(),
+                            .lensPixels = lens->Pixels().cacheKey(),
+                            .lensTransparent = lens->Transparent};
+    if (!fixed_parts_ || !(fixed_parts_key_ == key)) {
+        fixed_parts_ = TGraphic::NewBitmap(scene.Width(), scene.Height());
+        DrawFixedParts(fixed_parts_->Bitmap()->Canvas());
+        fixed_parts_key_ = key;
+    }
+    return *fixed_parts_;
+}
+
+void TForm1::paint_st() {
+    TCanvas* scene = Img_osn->Canvas();
+    TCanvas* strip = Img_mx->Canvas();
+    const int A = axis_y;
+
+    // 1. and 6.-16. The ground and the fixed parts, copied whole over the last scene. The
+    // canvas is left as drawing them leaves it: pen 1 pixel white at the extension line's end,
+    // black brush, the scale's font.
+    scene->Draw(0, 0, FixedParts(*scene));
+    scene->Pen.SetWidth(1);
+    scene->Pen.Color = clWhite;
+    scene->Brush.Color = clBlack;
+    SetSceneFont(scene);
+    scene->MoveTo(111, A + 157);
+
+    // 2.-5. Clear the envelope strip to black; its column 80 above and below the envelope:
+    // rows 0..c and 759 - c..759 (LineTo leaves out its end point).
+    strip->Brush.Color = clBlack;
+    strip->FillRect(strip->ClipRect());
+    strip->Pen.Color = kEnvelopeGrey;
+    const int lambdaC = wave_shift + kShortestWave;
+    const int c = EnvelopeFirstRow(lambdaC);
+    strip->MoveTo(80, 0);
+    strip->LineTo(80, c + 1);
+    strip->MoveTo(80, kStripHeight - 1 - c);
+    strip->LineTo(80, kStripHeight);
 
     // 17. The envelope, one sample per strip row c..c + lambda; at 760 nm the last sample falls
     // on row 760, below the strip, and is clipped.
@@ -207,10 +254,11 @@ void TForm1::paint_st() {
     // typed; a text that is no integer ends the redraw here with the conversion error.
     const std::int32_t lambdaR = StrToInt(Ed_mkm->Text());
 
-    // 27. The spacing is the height of base_order as the pupil reads it: written to the
-    // read-out and read back, so it has two decimals.
-    Ed_ym->SetText(HeightText(base_order, lambdaR, grating_d));
-    const double spacing = static_cast<double>(StrToFloat(Ed_ym->Text()));
+    // 27. The spacing is the height of base_order as the pupil reads it, with two decimals:
+    // the text of the read-out converted back. Only the chosen order's text (step 30) stays in
+    // the read-out, so this one is converted without being shown in between.
+    const double spacing =
+        static_cast<double>(StrToFloat(HeightText(base_order, lambdaR, grating_d)));
 
     // 28. The bars of the orders +-j. Each is as long as the drawn envelope is wide on its row:
     // the first envelope pixel right of scene column 767 gives the width 848 - x. A row with no
@@ -250,7 +298,7 @@ void TForm1::paint_st() {
     }
 
     // 30. The chosen maximum's height, again as the pupil reads it.
-    Ed_ym->SetText(HeightText(order_k, lambdaR, grating_d));
+    SetReadOut(Ed_ym, HeightText(order_k, lambdaR, grating_d));
     const std::int64_t R = ChosenOffset(static_cast<double>(StrToFloat(Ed_ym->Text())));
 
     // 31. A chosen maximum beyond the scale is not accepted: the order falls back to 1 and the
@@ -273,7 +321,7 @@ void TForm1::paint_st() {
         Img_ugu->SetVisible(false);
         Img_ugd->SetVisible(false);
         Img_f->SetTop(2000);
-        Ed_k->SetText(IntToStr(std::abs(order_k)));
+        SetReadOut(Ed_k, IntToStr(std::abs(order_k)));
         return;
     }
 
@@ -299,7 +347,7 @@ void TForm1::paint_st() {
     }
 
     // 34. The order without its sign.
-    Ed_k->SetText(IntToStr(std::abs(order_k)));
+    SetReadOut(Ed_k, IntToStr(std::abs(order_k)));
 }
 
 // ---------------------------------------------------------------- the wavelength cursor

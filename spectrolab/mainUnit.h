@@ -3,6 +3,7 @@
 // page's controls. The controls themselves are built by TFormControls (form.h).
 #include <QChar>
 #include <cstdint>
+#include <memory>
 
 #include "controls.h"
 #include "form.h"
@@ -83,6 +84,21 @@ private:
     void SetCursorLeft(int left);
     void ChooseOrder(std::int32_t k);
     TColor LightColour();
+
+    // The ground and the parts of the scene that no control changes, drawn once and kept.
+    void DrawFixedParts(TCanvas* scene);
+    static void SetSceneFont(TCanvas* scene);
+    const TGraphic& FixedParts(const TCanvas& scene);
+    struct FixedPartsKey {
+        std::int32_t axis = 0;
+        int width = 0, height = 0;
+        const TGraphic* lens = nullptr;
+        qint64 lensPixels = 0;  // QImage::cacheKey of the lens picture's pixels
+        bool lensTransparent = false;
+        bool operator==(const FixedPartsKey&) const = default;
+    };
+    std::shared_ptr<TGraphic> fixed_parts_;
+    FixedPartsKey fixed_parts_key_;
 
     // Set while the redraw for order 1 that a maximum beyond the scale asks for is running, so
     // that a wavelength typed far beyond the bar falls back at most once per event.

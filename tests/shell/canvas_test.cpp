@@ -291,6 +291,42 @@ TEST_F(WideLineTest, HugeWideLineIsClipped) {
     EXPECT_EQ(Touched(), Box(0, 9, 49, 11));
 }
 
+// Horizontal and vertical bands, whole or cut by the raster's edges, cover exactly the pixels
+// of the definition: centre (x + c, y + c) closer than width / 2 to the segment, c = 1/2 for an
+// even width and 0 for an odd one. Counted in half pixels so that the test is exact.
+TEST_F(WideLineTest, AxisBandsCoverExactlyThePixelsNearerThanHalfTheWidth) {
+    struct Segment {
+        int x0, y0, x1, y1;
+    } segments[] = {
+        {10, 20, 40, 20}, {40, 20, 10, 20}, {30, 5, 30, 33}, {30, 33, 30, 5},  {25, 17, 25, 17},
+        {-6, 1, 70, 1},   {3, 38, 3, 60},   {0, 0, 0, 9},    {59, 39, 20, 39}, {12, 22, 13, 22},
+    };
+    for (int width : {2, 3, 4, 5, 6, 7}) {
+        for (const Segment& s : segments) {
+            SCOPED_TRACE(::testing::Message() << "width " << width << " from " << s.x0 << ","
+                                              << s.y0 << " to " << s.x1 << "," << s.y1);
+            Make(60, 40);
+            canvas_->Pen.SetWidth(width);
+            canvas_->MoveTo(s.x0, s.y0);
+            canvas_->LineTo(s.x1, s.y1);
+            PointSet expected;
+            const int c2 = width % 2 == 0 ? 1 : 0;  // 2c
+            for (int x = 0; x < 60; ++x) {
+                for (int y = 0; y < 40; ++y) {
+                    // Distance in half pixels along each axis to the nearest point of the segment.
+                    auto along = [](int p2, int a, int b) {
+                        return std::max({0, 2 * std::min(a, b) - p2, p2 - 2 * std::max(a, b)});
+                    };
+                    const long dx = along(2 * x + c2, s.x0, s.x1);
+                    const long dy = along(2 * y + c2, s.y0, s.y1);
+                    if (dx * dx + dy * dy < long(width) * width) expected.push_back({x, y});
+                }
+            }
+            ASSERT_EQ(Touched(), expected);
+        }
+    }
+}
+
 // --- Dashed pen ---------------------------------------------------------------------------
 
 using DashTest = CanvasFixture;
