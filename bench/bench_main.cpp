@@ -5,10 +5,12 @@
 
 #include <QApplication>
 
+#include "fonts.h"
 #include "labform.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    PinLabFonts();
     QApplication app(argc, argv);
     InitLabApplication();
     benchmark::Initialize(&argc, argv);

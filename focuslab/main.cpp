@@ -1,13 +1,9 @@
 // The thin-lens bench: one window, the title page first.
-#include <QApplication>
-
-#include "labform.h"
 #include "mainUnit.h"
+#include "startup.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    InitLabApplication();
-    focuslab::TForm1 form;
-    form.show();
-    return RunLabLoop();
+    return RunLabProgram(argc, argv,
+                         {QStringLiteral("focuslab"), QStringLiteral("Оптическая сила линзы"), 669,
+                          [] { return std::make_unique<focuslab::TForm1>(); }});
 }

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyleFactory>
+#include <QTranslator>
+#include <algorithm>
 
 #include "app.h"
 #include "apptitle.h"
@@ -12,9 +15,10 @@
 
 namespace {
 
-constexpr int kClientWidth = 992;
 constexpr int kPageHeight = 617;
 constexpr int kButtonTop = 632;
+
+QMargins gFrameAllowance;
 
 TButton* MakePageButton(QWidget* parent, const QString& caption, int left) {
     auto* b = new TButton(parent);
@@ -127,9 +131,21 @@ void TLabForm::showEvent(QShowEvent* e) {
     shownOnce_ = true;
     if (QScreen* s = screen()) {
         const QRect avail = s->availableGeometry();
-        move(avail.center() - QPoint(width() / 2, height() / 2));
+        if (gFrameAllowance.isNull()) {
+            move(avail.center() - QPoint(width() / 2, height() / 2));
+        } else {
+            const QSize framed = size().grownBy(gFrameAllowance);
+            QPoint at = avail.center() - QPoint(framed.width() / 2, framed.height() / 2);
+            at.setX(std::max(at.x(), avail.left()));
+            at.setY(std::max(at.y(), avail.top()));
+            move(at);
+        }
     }
     Button1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TLabForm::SetFrameAllowance(const QMargins& margins) {
+    gFrameAllowance = margins;
 }
 
 void InitLabApplication() {
@@ -137,6 +153,15 @@ void InitLabApplication() {
         ApplicationTitleOf(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     Application().Title = name;
     QApplication::setApplicationName(name);
+    // Ties the window to its menu entry (the Wayland app id; X11 docks use StartupWMClass).
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.labbench.") + name.toLower());
+    // The toolkit's own texts (the edit fields' context menu, for one) in Russian, as every
+    // text of the benches is. The stands' own texts are not translated.
+    static QTranslator qtTexts;
+    if (qtTexts.isEmpty())
+        (void)qtTexts.load(QStringLiteral("qtbase_ru"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (!qtTexts.isEmpty()) QCoreApplication::installTranslator(&qtTexts);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const auto icon = LoadPicture(QStringLiteral(":/shell/icon.bmp"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon->Pixels())));

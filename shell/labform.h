@@ -2,12 +2,16 @@
 // The frame both benches share: the fixed white window, the three overlaid pages P1..P3 and
 // the five page buttons under them. A bench derives TForm1 from it, builds its page content,
 // and calls FormCreate() at the end of its constructor.
+#include <QMargins>
 #include <QWidget>
 
 #include "controls.h"
 
 // The portal whose materials the project drew on, credited on both benches' title pages.
 inline const QString kPortalAddress = QStringLiteral("http://edu.example.org");
+
+// The client area's width in both benches.
+inline constexpr int kClientWidth = 992;
 
 class TLabForm : public QWidget {
 public:
@@ -32,6 +36,11 @@ public:
     // The redraw of the whole scene from the bench's state.
     virtual void paint_st() = 0;
 
+    // Room to keep for the window manager's frame when the window is first centred, in the
+    // window's own pixels. None for the plain start, which centres the client area; a scaled
+    // start centres the whole framed window and keeps its top-left corner on the screen.
+    static void SetFrameAllowance(const QMargins& margins);
+
 protected:
     // P1 visible, P2 and P3 hidden, the bench's start-up steps, paint_st once.
     void FormCreate();
@@ -46,7 +55,8 @@ private:
     bool shownOnce_ = false;
 };
 
-// Start-up of a bench's main(): after the QApplication exists, sets the application's title
-// and window icon. RunLabLoop() runs the message loop and returns the exit code (0).
+// Start-up of a bench's main(): after the QApplication exists, sets the application's title,
+// desktop file name and window icon and loads Qt's own Russian texts (the edit fields' context
+// menu). RunLabLoop() runs the message loop and returns the exit code (0).
 void InitLabApplication();
 int RunLabLoop();

@@ -1,13 +1,10 @@
 // The spectrolab program: one window, its three pages and the bench on the third.
-#include <QApplication>
-
-#include "labform.h"
 #include "mainUnit.h"
+#include "startup.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    InitLabApplication();
-    spectrolab::TForm1 form;
-    form.show();
-    return RunLabLoop();
+    return RunLabProgram(
+        argc, argv,
+        {QStringLiteral("spectrolab"), QStringLiteral("Измерение длины световой волны"), 665,
+         [] { return std::make_unique<spectrolab::TForm1>(); }});
 }

@@ -4,11 +4,14 @@
 #include <QApplication>
 
 #include "app.h"
+#include "fonts.h"
 #include "labform.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    // The tests see the fonts the programs draw with.
+    PinLabFonts();
     QApplication app(argc, argv);
     InitLabApplication();
     // A test that forgets its recorder must not hang on a modal box.

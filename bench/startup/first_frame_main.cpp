@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #ifdef STARTUP_FORM
+#include "fonts.h"
 #include "labform.h"
 #include "mainUnit.h"
 #endif
@@ -31,6 +32,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef STARTUP_FORM
+    PinLabFonts();
+#endif
     QApplication app(argc, argv);
 #ifdef STARTUP_FORM
     InitLabApplication();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "fonts.h"
 #include "labform.h"
 #include "test_support.h"
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "2");
     ::testing::InitGoogleTest(&argc, argv);
+    PinLabFonts();
     QApplication app(argc, argv);
     InitLabApplication();
     Application().ShowErrorBox = [](const QString&, const QString& text) {

@@ -14,6 +14,7 @@
 #include "../../focuslab/mainUnit.h"
 #include "../../spectrolab/mainUnit.h"
 #include "app.h"
+#include "fonts.h"
 #include "labform.h"
 
 namespace {
@@ -49,6 +50,11 @@ const Page kPages[] = {
 
 bool ShootBench(const Bench& bench, const QDir& out) {
     std::unique_ptr<TLabForm> form = bench.make();
+    // An animated picture holds its first frame, so a page does not depend on when it is shot.
+    for (TGIFAnimator* animator : form->findChildren<TGIFAnimator*>()) {
+        animator->SetAnimate(false);
+        animator->SetFrameIndex(0);
+    }
     form->show();
     QApplication::processEvents();
     for (const Page& page : kPages) {
@@ -72,6 +78,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The pages show the fonts the programs draw with, whatever else this machine has.
+    if (!PinLabFonts()) {
+        std::fprintf(stderr, "pageshot: the Liberation fonts are missing (fonts-liberation2)\n");
+        return 1;
+    }
     QApplication app(argc, argv);
     InitLabApplication();
 

@@ -1,0 +1,64 @@
+#pragma once
+// How a bench starts: its command line (--scale, --version, --help), the scale of the window,
+// the pinned fonts and, when there is no display, one Russian line instead of Qt's abort.
+#include <QMargins>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TLabForm;
+
+// What the command line asks for. Arguments the benches do not know are ignored.
+struct StartOptions {
+    enum class Action { Run, Version, Help, Error };
+    Action action = Action::Run;
+    bool fit = false;    // --scale fit
+    double scale = 1.0;  // --scale <factor>; 1 with fit false is the plain start
+    QString error;       // Action::Error: what was wrong, in Russian
+};
+// `args` without the program name. Both "--scale fit" and "--scale=fit" are understood.
+StartOptions ParseStartOptions(const QStringList& args);
+
+// The factors --scale accepts.
+inline constexpr double kMinScale = 0.5;
+inline constexpr double kMaxScale = 4.0;
+
+// Room the window manager's frame (title bar and borders) takes around the client area, in the
+// desktop's own pixels. The frame is only known once the window is mapped, after the scale is
+// fixed, so the fit keeps this much free.
+inline const QMargins kFrameAllowance(4, 36, 4, 4);
+
+// The scale, relative to the desktop's own pixel ratio `desktopRatio`, at which a client area
+// of `client` pixels with its frame fits in `available` device pixels. The window's device
+// factor (scale × desktopRatio) is a whole number of sixteenths, so every edge of a control
+// lands on the same device pixel whichever way it is computed; the fit never goes below the
+// plain size.
+double FitScale(QSize client, QSize available, double desktopRatio);
+
+// The one Russian line shown when no window can be opened.
+QString NoDisplayMessage(const QString& program, const QString& x11Display,
+                         const QString& waylandDisplay);
+
+// The texts printed by --version and --help.
+QString VersionText(const QString& program);
+QString HelpText(const QString& program, const QString& title);
+
+struct LabProgram {
+    QString name;  // the program file's name, "spectrolab"
+    QString title;  // what the bench measures, "Измерение длины световой волны"
+    int clientHeight;
+    std::function<std::unique_ptr<TLabForm>()> makeForm;
+};
+
+// Chooses the scale the options ask for and sets it for the application about to be created
+// (QT_SCALE_FACTOR); `fit` opens a first, window-less connection to the display to read the
+// available geometry of the screen the window will open on. Returns the scale, 1 for the plain
+// start (which changes nothing).
+double ApplyStartScale(const StartOptions& options, int clientHeight, int argc, char** argv);
+
+// The whole program: options, fonts, scale, application, window, message loop. Returns the
+// exit code.
+int RunLabProgram(int argc, char** argv, const LabProgram& program);

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The built program without a window: --version and --help print and exit 0 with no display;
+# a plain start with no display says so in one Russian line and exits 1; a bad --scale exits 2.
+set -euo pipefail
+stand=$1 exe=$2
+fail() { echo "FAIL: $*"; exit 1; }
+
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" --version)
+echo "$out"
+[[ "$out" =~ ^$stand\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$out'"
+
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" --help)
+echo "$out"
+[[ "$out" == "Использование: $stand"* ]] || fail "--help does not start with the usage"
+[[ "$out" == *"--scale fit"* ]] || fail "--help does not name --scale fit"
+
+set +e
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" 2>&1 >/dev/null)
+code=$?
+set -e
+echo "no display: exit $code: $err"
+[ "$code" -eq 1 ] || fail "expected exit code 1 without a display, got $code"
+[ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "expected one line, got: $err"
+[[ "$err" == "$stand: нет дисплея"* ]] || fail "unexpected message: $err"
+
+set +e
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97 "$exe" --scale fit 2>&1 >/dev/null)
+code=$?
+set -e
+echo "unreachable display with --scale fit: exit $code: $err"
+[ "$code" -eq 1 ] || fail "expected exit code 1 for a display that does not answer, got $code"
+[ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "expected one line, got: $err"
+[[ "$err" == *"«:97»"* ]] || fail "unexpected message: $err"
+
+set +e
+err=$(env -u DISPLAY "$exe" --scale huge 2>&1 >/dev/null)
+code=$?
+set -e
+echo "bad scale: exit $code: $err"
+[ "$code" -eq 2 ] || fail "expected exit code 2 for a bad --scale, got $code"
+echo ok

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs inside xvfb-run on a screen of the given size: start the bench with --scale fit, expect
+# the window at the expected scale and wholly on the screen, tied to its menu entry (WM_CLASS),
+# press «Эксперимент» where the scaled button is drawn, check the scene in a screenshot, press
+# «Закрыть» and expect exit code 0.
+set -euo pipefail
+stand=$1 exe=$2 grab=$3 scale=$4
+screen_w=$5 screen_h=$6
+out=${TMPDIR:-/tmp}/fit-$stand-$$
+mkdir -p "$out"
+
+"$exe" --scale fit &
+pid=$!
+wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+[ -n "$wid" ] || { echo "no window for $stand"; kill "$pid"; exit 1; }
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$wid")"   # X, Y, WIDTH, HEIGHT
+echo "$stand on ${screen_w}x${screen_h}: window $WIDTH x $HEIGHT at $X,$Y"
+
+case "$stand" in
+    spectrolab) client_h=665 sx=40 sy=40 ;;
+    focuslab)   client_h=669 sx=30 sy=45 ;;
+esac
+# A point of the window's own pixels, in the screen's pixels.
+px() { awk -v v="$1" -v f="$scale" 'BEGIN { printf "%d", v * f + 0.5 }'; }
+want_w=$(px 992) want_h=$(px "$client_h")
+[ "$WIDTH" = "$want_w" ] && [ "$HEIGHT" = "$want_h" ] ||
+    { echo "expected $want_w x $want_h at scale $scale"; kill "$pid"; exit 1; }
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$screen_w" ] &&
+    [ $((Y + HEIGHT)) -le "$screen_h" ] || { echo "the window is not wholly on the screen"; kill "$pid"; exit 1; }
+
+wm_class=$(xprop -id "$wid" WM_CLASS)
+echo "$wm_class"
+[[ "$wm_class" == *"\"$stand\"" ]] || { echo "WM_CLASS does not name $stand"; kill "$pid"; exit 1; }
+
+xdotool mousemove --window "$wid" "$(px 337)" "$(px 644)" click 1   # «Эксперимент»
+sleep 1
+scene=$("$grab" "$X" "$Y" "$WIDTH" "$HEIGHT" "$out/experiment.png" "$(px "$sx")" "$(px "$sy")")
+echo "experiment page at ($sx,$sy): $scene"
+[ "$scene" = "#000000" ] || { echo "the scene is not shown"; kill "$pid"; exit 1; }
+
+xdotool mousemove --window "$wid" "$(px 900)" "$(px 644)" click 1   # «Закрыть»
+set +e
+timeout 30 tail --pid="$pid" -f /dev/null
+wait "$pid"
+code=$?
+set -e
+echo "exit code $code"
+[ "$code" -eq 0 ]
