@@ -12,13 +12,6 @@
 namespace spectrolab {
 namespace {
 
-// The cursor's Left at the two ends of the spectrum bar: 380 nm and 760 nm, 1 nm per pixel.
-constexpr int kBarLeft = 316;
-constexpr int kBarRight = 696;
-
-// A scene point (x, y) lies at (x + 16, y + 15) in the frame that holds Img_osn and the targets.
-constexpr int kSceneLeft = 16;
-constexpr int kSceneTop = 15;
 constexpr int kScreenColumn = 848;  // screen side of every bar; the bars reach left from here
 constexpr int kTargetHeight = 10;
 
