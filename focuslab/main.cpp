@@ -1,4 +1,4 @@
-// The thin-lens bench: one window, the title page first.
+// The thin-lens stand: one window, the title page first.
 #include "mainUnit.h"
 #include "startup.h"
 

@@ -1,4 +1,4 @@
-// The spectrolab program: one window, its three pages and the bench on the third.
+// The spectrolab program: one window, its three pages and the stand on the third.
 #include "mainUnit.h"
 #include "startup.h"
 

@@ -179,6 +179,7 @@ const TGraphic& TForm1::FixedParts(const TCanvas& scene) {
     return *fixed_parts_;
 }
 
+// The numbered comments in the body are the steps of the redraw, in order.
 void TForm1::paint_st() {
     TCanvas* scene = Img_osn->Canvas();
     TCanvas* strip = Img_mx->Canvas();
