@@ -7,8 +7,7 @@
 #include <QMouseEvent>
 #include <QPointF>
 
-// Both stands have a mainUnit.h on the include path of this program: name this one by its folder.
-#include "../focuslab/mainUnit.h"
+#include "focuslab/mainUnit.h"
 
 namespace {
 

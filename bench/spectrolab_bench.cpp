@@ -8,9 +8,8 @@
 #include <QMouseEvent>
 #include <QPointF>
 
-// Qualified: the lens stand's unit has the same file name.
-#include "../spectrolab/mainUnit.h"
-#include "../spectrolab/model.h"
+#include "spectrolab/mainUnit.h"
+#include "spectrolab/model.h"
 
 namespace {
 

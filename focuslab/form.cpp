@@ -1,12 +1,12 @@
 // The lens stand's pages as the pupil sees them: the title page with the animated lens, the
 // procedure text, and the experiment page with the scene, the ruler and the controls frame.
-#include "form.h"
+#include "focuslab/form.h"
 
 #include <QStringList>
 #include <QWidget>
 #include <iterator>
 
-#include "formkit.h"
+#include "shell/formkit.h"
 
 namespace focuslab {
 

@@ -4,8 +4,8 @@
 // derives from this class and wires the events.
 #include <QString>
 
-#include "controls.h"
-#include "labform.h"
+#include "shell/controls.h"
+#include "shell/labform.h"
 
 namespace focuslab {
 

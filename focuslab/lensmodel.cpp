@@ -1,6 +1,6 @@
-#include "lensmodel.h"
+#include "focuslab/lensmodel.h"
 
-#include "convert.h"
+#include "shell/convert.h"
 
 namespace focuslab {
 

@@ -1,11 +1,11 @@
-#include "mainUnit.h"
+#include "focuslab/mainUnit.h"
 
 #include <algorithm>
 
-#include "canvas.h"
-#include "convert.h"
-#include "lensmodel.h"
-#include "ruler.h"
+#include "focuslab/lensmodel.h"
+#include "focuslab/ruler.h"
+#include "shell/canvas.h"
+#include "shell/convert.h"
 
 namespace focuslab {
 

@@ -4,8 +4,8 @@
 #include <QChar>
 #include <cstdint>
 
-#include "controls.h"
-#include "form.h"
+#include "focuslab/form.h"
+#include "shell/controls.h"
 
 namespace focuslab {
 

@@ -1,13 +1,13 @@
 // The grating stand's pages, control by control: places and sizes in pixels relative to the
 // parent's client area, fonts as character heights in pixels, every picture from the
 // program's resources. Rows are built in stacking order (later lies above), then raised so.
-#include "form.h"
+#include "spectrolab/form.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-#include "formkit.h"
+#include "shell/formkit.h"
 
 namespace spectrolab {
 namespace {

@@ -1,13 +1,13 @@
-#include "mainUnit.h"
+#include "spectrolab/mainUnit.h"
 
 #include <QString>
 #include <cstdlib>
 #include <vector>
 
-#include "app.h"
-#include "canvas.h"
-#include "convert.h"
-#include "model.h"
+#include "shell/app.h"
+#include "shell/canvas.h"
+#include "shell/convert.h"
+#include "spectrolab/model.h"
 
 namespace spectrolab {
 namespace {

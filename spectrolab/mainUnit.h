@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "controls.h"
-#include "form.h"
+#include "shell/controls.h"
+#include "spectrolab/form.h"
 
 namespace spectrolab {
 

@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-#include "mainUnit.h"
+#include "focuslab/mainUnit.h"
 #include "test_support.h"
 
 namespace focuslab {

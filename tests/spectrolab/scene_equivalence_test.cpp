@@ -14,8 +14,8 @@
 #include <random>
 #include <sstream>
 
-#include "convert.h"
-#include "picture.h"
+#include "shell/convert.h"
+#include "shell/picture.h"
 #include "stand_fixture.h"
 #include "test_support.h"
 

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <memory>
 
-#include "canvas.h"
-#include "mainUnit.h"
-#include "model.h"
+#include "shell/canvas.h"
+#include "spectrolab/mainUnit.h"
+#include "spectrolab/model.h"
 #include "test_support.h"
 
 namespace spectrolab {

@@ -11,11 +11,11 @@
 #include <functional>
 #include <memory>
 
-#include "../../focuslab/mainUnit.h"
-#include "../../spectrolab/mainUnit.h"
-#include "app.h"
-#include "fonts.h"
-#include "labform.h"
+#include "focuslab/mainUnit.h"
+#include "shell/app.h"
+#include "shell/fonts.h"
+#include "shell/labform.h"
+#include "spectrolab/mainUnit.h"
 
 namespace {
 
