@@ -304,7 +304,7 @@ TEST_F(SceneEquivalence, RandomSessionsDrawExactlyTheReference) {
                 case 4: {  // a wavelength typed into the read-out, then a target or a spin
                     const QString typed = TypedWavelength(rng);
                     what << "type '" << typed.toStdString() << "'";
-                    TypeInto(form->Ed_mkm, typed);
+                    Retype(form->Ed_mkm, typed);
                     if (rng() % 2) {
                         order = int(rng() % 17) - 8;
                         what << ", click order " << order;
