@@ -5,8 +5,8 @@
 
 #include <QApplication>
 
-#include "fonts.h"
-#include "labform.h"
+#include "shell/fonts.h"
+#include "shell/labform.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "canvas.h"
-#include "picture.h"
+#include "shell/canvas.h"
+#include "shell/picture.h"
 
 namespace {
 

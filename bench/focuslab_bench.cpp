@@ -7,8 +7,7 @@
 #include <QMouseEvent>
 #include <QPointF>
 
-// Both stands have a mainUnit.h on the include path of this program: name this one by its folder.
-#include "../focuslab/mainUnit.h"
+#include "focuslab/mainUnit.h"
 
 namespace {
 
@@ -25,11 +24,14 @@ void SendMouse(TForm1& form, QEvent::Type type, QPointF at) {
 
 const QPointF kGrab(5, 7);
 
-// Lens `lens` (as clicks on the up arrow give) and the knob dragged to Left 450 - obj_dist.
+// Lens `lens` (as clicks on the up arrow give) and the knob dragged to where d = obj_dist.
 void SetUp(TForm1& form, int lens, int obj_dist) {
     for (int i = 1; i < lens; ++i) form.UpDown1->Step(btNext);
     SendMouse(form, QEvent::MouseButtonPress, kGrab);
-    SendMouse(form, QEvent::MouseMove, kGrab + QPointF(450 - obj_dist - form.Img_polz->Left(), 0));
+    SendMouse(form, QEvent::MouseMove,
+              kGrab + QPointF(focuslab::kKnobFarLeft + focuslab::kFarDistance - obj_dist -
+                                  form.Img_polz->Left(),
+                              0));
     SendMouse(form, QEvent::MouseButtonRelease, kGrab);
 }
 

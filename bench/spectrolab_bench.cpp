@@ -8,8 +8,8 @@
 #include <QMouseEvent>
 #include <QPointF>
 
-// Qualified: the lens stand's unit has the same file name.
-#include "../spectrolab/mainUnit.h"
+#include "spectrolab/mainUnit.h"
+#include "spectrolab/model.h"
 
 namespace {
 
@@ -29,7 +29,10 @@ const QPointF kGrab(2, 8);
 // The cursor dragged to `nm`, `upClicks` clicks of the spin button's upper half, order `k`.
 void SetUp(TForm1& form, int nm, int upClicks, int k) {
     SendMouse(form, QEvent::MouseButtonPress, kGrab);
-    SendMouse(form, QEvent::MouseMove, kGrab + QPointF(nm - 64 - form.Img_vizir->Left(), 0));
+    SendMouse(form, QEvent::MouseMove,
+              kGrab + QPointF(spectrolab::kBarLeft + nm - spectrolab::kShortestWave -
+                                  form.Img_vizir->Left(),
+                              0));
     SendMouse(form, QEvent::MouseButtonRelease, kGrab);
     for (int i = 0; i < upClicks; ++i) form.SpinButton1UpClick();
     form.order_k = k;

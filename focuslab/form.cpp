@@ -1,12 +1,12 @@
 // The lens stand's pages as the pupil sees them: the title page with the animated lens, the
 // procedure text, and the experiment page with the scene, the ruler and the controls frame.
-#include "form.h"
+#include "focuslab/form.h"
 
 #include <QStringList>
 #include <QWidget>
 #include <iterator>
 
-#include "formkit.h"
+#include "shell/formkit.h"
 
 namespace focuslab {
 
@@ -110,7 +110,7 @@ TFormControls::TFormControls() : TLabForm(QStringLiteral("Оптическая �
     // button in the middle, the answers on the right.
     GroupBox4 = Group(P3, 8, 504, 977, 105);
     Shp_spektr = Frame(GroupBox4, 47, 40, 418, 26, clGradientInactiveCaption);
-    Img_polz = Image(GroupBox4, 50, 68, 11, 15, LoadPicture(":/focuslab/Img_polz.gif"),
+    Img_polz = Image(GroupBox4, kKnobFarLeft, 68, 11, 15, LoadPicture(":/focuslab/Img_polz.gif"),
                      {.transparent = true, .handCursor = true});
     Label4 = TextLabel(GroupBox4, 520, 12, 110, 18, F16BI(), QStringLiteral("Выбор линзы"));
     Label5 = TextLabel(GroupBox4, 669, 12, 76, 18, F16BI(), QStringLiteral("Фокус, см"));

@@ -4,10 +4,17 @@
 // derives from this class and wires the events.
 #include <QString>
 
-#include "controls.h"
-#include "labform.h"
+#include "shell/controls.h"
+#include "shell/labform.h"
 
 namespace focuslab {
+
+// The distance knob Img_polz runs from Left kKnobFarLeft, where the form places it (the candle
+// kFarDistance = 400 px, 10 cm, from the lens), to Left kKnobNearLeft (40 px, 1 cm); the
+// distance is kFarDistance - (Left - kKnobFarLeft). The handler and the tests read them here.
+inline constexpr int kKnobFarLeft = 50;
+inline constexpr int kKnobNearLeft = 410;
+inline constexpr int kFarDistance = 400;
 
 class TFormControls : public TLabForm {
 public:

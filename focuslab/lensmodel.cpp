@@ -1,12 +1,12 @@
-#include "lensmodel.h"
+#include "focuslab/lensmodel.h"
 
-#include "convert.h"
+#include "shell/convert.h"
 
 namespace focuslab {
 
 namespace {
 
-// A Round result kept in a 32-bit variable keeps its low 32 bits; the bench's values never
+// A Round result kept in a 32-bit variable keeps its low 32 bits; the stand's values never
 // come near that, but the wrap is spelt out instead of left to a narrowing conversion.
 std::int32_t Low32(std::int64_t v) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));

@@ -1,9 +1,9 @@
 #pragma once
-// The thin-lens bench in whole scene pixels: the lens table, the image case, the image geometry,
+// The thin-lens stand in whole scene pixels: the lens table, the image case, the image geometry,
 // the slope of the rays and the texts of the answers and of the distance read-out. No GUI: the
 // scene (mainUnit) draws what these functions compute.
 //
-// Scale: 1 cm of the bench is 40 px of the scene. Object distance d, focal length F and image
+// Scale: 1 cm of the stand is 40 px of the scene. Object distance d, focal length F and image
 // distance v are all held in px. Differences and products of integers are 32-bit; every
 // quotient is formed in extended precision (long double) and rounded only at the end, with
 // Round (halves to the even neighbour).

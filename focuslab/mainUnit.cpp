@@ -1,11 +1,11 @@
-#include "mainUnit.h"
+#include "focuslab/mainUnit.h"
 
 #include <algorithm>
 
-#include "canvas.h"
-#include "convert.h"
-#include "lensmodel.h"
-#include "ruler.h"
+#include "focuslab/lensmodel.h"
+#include "focuslab/ruler.h"
+#include "shell/canvas.h"
+#include "shell/convert.h"
 
 namespace focuslab {
 
@@ -171,15 +171,15 @@ void TForm1::Img_polzMouseDown(TMouseButton, TShiftState, int x, int) {
     polz_drag_x = x;
 }
 
-// The knob runs from Left 50 (d = 400 px, 10 cm) to Left 410 (d = 40 px, 1 cm); the candle
-// stands at scene x = Left. Every move of a drag redraws, also when the knob stays put.
+// The knob runs from Left kKnobFarLeft (d = 400 px, 10 cm) to Left kKnobNearLeft (d = 40 px,
+// 1 cm); the candle stands at scene x = Left. Every move of a drag redraws, also when the knob
+// stays put.
 void TForm1::Img_polzMouseMove(TShiftState, int x, int) {
     if (!polz_drag) return;
-    const std::int64_t left =
-        std::clamp<std::int64_t>(std::int64_t{Img_polz->Left()} - polz_drag_x + x, 50, 410);
+    const std::int64_t left = std::clamp<std::int64_t>(
+        std::int64_t{Img_polz->Left()} - polz_drag_x + x, kKnobFarLeft, kKnobNearLeft);
     Img_polz->SetLeft(static_cast<int>(left));
-    // d = 400 - (Left - 50)
-    obj_dist = static_cast<std::int32_t>(400 - (left - 50));
+    obj_dist = static_cast<std::int32_t>(kFarDistance - (left - kKnobFarLeft));
     Ed_d->SetText(DistanceText(obj_dist));
     paint_st();
 }

@@ -1,11 +1,11 @@
 #pragma once
-// The thin-lens bench: its state, the scene redraw paint_st and the handlers of the controls.
+// The thin-lens stand: its state, the scene redraw paint_st and the handlers of the controls.
 // The lens number has no variable of its own: it is the text of Ed_num_l, read at every redraw.
 #include <QChar>
 #include <cstdint>
 
-#include "controls.h"
-#include "form.h"
+#include "focuslab/form.h"
+#include "shell/controls.h"
 
 namespace focuslab {
 
@@ -36,7 +36,7 @@ public:
     const std::int32_t candle_dx =
         6;  // the candle picture's left edge lies this far left of candle_x
 
-    // State of the bench.
+    // State of the stand.
     std::int32_t obj_dist = 400;  // candle to lens, px (40..400, 1..10 cm)
     std::int32_t focus_cm = 0;    // focal length of the selected lens, cm (3, 4, 5 once drawn)
     std::int32_t focus_px = 0;    // the same in px (120, 160, 200)

@@ -1,4 +1,4 @@
-#include "ruler.h"
+#include "focuslab/ruler.h"
 
 namespace focuslab {
 

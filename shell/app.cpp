@@ -88,7 +88,7 @@ bool LaunchCalculator() {
         ShellExecuteA(nullptr, nullptr, "calc.exe", nullptr, nullptr, SW_SHOWNORMAL));
     return r > 32;
 #else
-    // Each press starts one more calculator; the bench neither waits for nor tracks it.
+    // Each press starts one more calculator; the stand neither waits for nor tracks it.
     for (const QString& name : CalculatorCandidates()) {
         const QString path = QStandardPaths::findExecutable(name);
         if (!path.isEmpty()) return QProcess::startDetached(path, {});

@@ -25,7 +25,7 @@ public:
 
     // Runs the events queued now, timers and the release of a held button included.
     void ProcessMessages();
-    // Blocks the user-interface thread, as the bench's 100 ms pause asks.
+    // Blocks the user-interface thread, as the stand's 100 ms pause asks.
     void Sleep(int milliseconds);
 };
 

@@ -8,7 +8,7 @@
 #include "exception.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
-              "the benches compute in 80-bit extended precision (64-bit mantissa)");
+              "the stands compute in 80-bit extended precision (64-bit mantissa)");
 
 // Nearest integer, halves to the even neighbour: 0.5 -> 0, 1.5 -> 2, -2.5 -> -2.
 // Values outside the 64-bit range give INT64_MIN (as the x87 FIST instruction does).

@@ -1,7 +1,7 @@
 #pragma once
-// The fonts the benches draw with. Call PinLabFonts() before the application object exists.
+// The fonts the stands draw with. Call PinLabFonts() before the application object exists.
 
-// Makes the benches draw with the fonts their forms declare, whatever else the machine has:
+// Makes the stands draw with the fonts their forms declare, whatever else the machine has:
 // on Linux the program's font configuration holds the Liberation fonts alone ("Arial" and
 // "MS Sans Serif" resolve to Liberation Sans, a missing glyph has nothing to fall back on) with
 // fixed rendering rules, so the same build gives the same pixels on every machine. Returns false

@@ -1,5 +1,5 @@
 #pragma once
-// The builders both benches' forms use to lay out their pages: labels, images, edit fields,
+// The builders both stands' forms use to lay out their pages: labels, images, edit fields,
 // frames and group boxes with their place, size, font, flags and picture in one call each.
 // Places and sizes are in pixels relative to the parent's client area.
 #include <QFont>

@@ -156,7 +156,7 @@ void InitLabApplication() {
     // Ties the window to its menu entry (the Wayland app id; X11 docks use StartupWMClass).
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.labbench.") + name.toLower());
     // The toolkit's own texts (the edit fields' context menu, for one) in Russian, as every
-    // text of the benches is. The stands' own texts are not translated.
+    // text of the stands is. The stands' own texts are not translated.
     static QTranslator qtTexts;
     if (qtTexts.isEmpty())
         (void)qtTexts.load(QStringLiteral("qtbase_ru"),

@@ -1,16 +1,16 @@
 #pragma once
-// The frame both benches share: the fixed white window, the three overlaid pages P1..P3 and
-// the five page buttons under them. A bench derives TForm1 from it, builds its page content,
+// The frame both stands share: the fixed white window, the three overlaid pages P1..P3 and
+// the five page buttons under them. A stand derives TForm1 from it, builds its page content,
 // and calls FormCreate() at the end of its constructor.
 #include <QMargins>
 #include <QWidget>
 
 #include "controls.h"
 
-// The portal whose materials the project drew on, credited on both benches' title pages.
+// The portal whose materials the project drew on, credited on both stands' title pages.
 inline const QString kPortalAddress = QStringLiteral("http://edu.example.org");
 
-// The client area's width in both benches.
+// The client area's width in both stands.
 inline constexpr int kClientWidth = 992;
 
 class TLabForm : public QWidget {
@@ -33,7 +33,7 @@ public:
     void Button4Click();
     void Button5Click();
 
-    // The redraw of the whole scene from the bench's state.
+    // The redraw of the whole scene from the stand's state.
     virtual void paint_st() = 0;
 
     // Room to keep for the window manager's frame when the window is first centred, in the
@@ -42,9 +42,9 @@ public:
     static void SetFrameAllowance(const QMargins& margins);
 
 protected:
-    // P1 visible, P2 and P3 hidden, the bench's start-up steps, paint_st once.
+    // P1 visible, P2 and P3 hidden, the stand's start-up steps, paint_st once.
     void FormCreate();
-    // The bench's own start-up steps (none by default).
+    // The stand's own start-up steps (none by default).
     virtual void StandStartup() {}
     // Puts the page panels into the tab chain after the page buttons as the frame orders them.
     void FinishTabOrder();
@@ -55,7 +55,7 @@ private:
     bool shownOnce_ = false;
 };
 
-// Start-up of a bench's main(): after the QApplication exists, sets the application's title,
+// Start-up of a stand's main(): after the QApplication exists, sets the application's title,
 // desktop file name and window icon and loads Qt's own Russian texts (the edit fields' context
 // menu). RunLabLoop() runs the message loop and returns the exit code (0).
 void InitLabApplication();

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+// A picture holds its bitmap's raster (canvas); the one edge back is canvas.cpp including this
+// header for TCanvas::Draw/StretchDraw, which take a picture that canvas.h only declares ahead.
 #include "canvas.h"
 #include "color.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// How a bench starts: its command line (--scale, --version, --help), the scale of the window,
+// How a stand starts: its command line (--scale, --version, --help), the scale of the window,
 // the pinned fonts and, when there is no display, one Russian line instead of Qt's abort.
 #include <QMargins>
 #include <QSize>
@@ -11,7 +11,7 @@
 
 class TLabForm;
 
-// What the command line asks for. Arguments the benches do not know are ignored.
+// What the command line asks for. Arguments the stands do not know are ignored.
 struct StartOptions {
     enum class Action { Run, Version, Help, Error };
     Action action = Action::Run;
@@ -48,7 +48,7 @@ QString HelpText(const QString& program, const QString& title);
 
 struct LabProgram {
     QString name;  // the program file's name, "spectrolab"
-    QString title;  // what the bench measures, "Измерение длины световой волны"
+    QString title;  // what the stand measures, "Измерение длины световой волны"
     int clientHeight;
     std::function<std::unique_ptr<TLabForm>()> makeForm;
 };

@@ -1,13 +1,13 @@
 // The grating stand's pages, control by control: places and sizes in pixels relative to the
 // parent's client area, fonts as character heights in pixels, every picture from the
 // program's resources. Rows are built in stacking order (later lies above), then raised so.
-#include "form.h"
+#include "spectrolab/form.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-#include "formkit.h"
+#include "shell/formkit.h"
 
 namespace spectrolab {
 namespace {
@@ -139,7 +139,7 @@ TFormControls::TFormControls() : TLabForm(QStringLiteral("Измерение д�
     // The scene. Everything here lies on the black scene raster Img_osn; the click targets
     // and the arcs are moved onto the drawn maxima by each redraw.
     QWidget* s = GroupBox3;
-    Img_osn = Image(s, 16, 15, 945, 445, nullptr);
+    Img_osn = Image(s, kSceneLeft, kSceneTop, 945, 445, nullptr);
     Img_lin = Image(s, 97, 83, 27, 323, Picture("Img_lin.gif"),
                     {.stretch = true, .transparent = true, .visible = false});
     Img_mx = Image(s, 160, -121, 81, 760, nullptr,
@@ -174,9 +174,9 @@ TFormControls::TFormControls() : TLabForm(QStringLiteral("Измерение д�
     // runs of spaces, so that "d =", the field, "· 10⁻⁵ м" read as one line, and likewise
     // "λ = [380] нм" and "y = [ ] cм  k = [ ]".
     QWidget* c = GroupBox4;
-    Shp_spektr = Frame(c, 315, 16, 387, 26, clGradientInactiveCaption);
-    Img_spektr = Image(c, 316, 17, 385, 24, Picture("Img_spektr.bmp"));
-    Img_vizir = Image(c, 316, 25, 5, 16, Picture("Img_vizir.bmp"),
+    Shp_spektr = Frame(c, kBarLeft - 1, 16, 387, 26, clGradientInactiveCaption);
+    Img_spektr = Image(c, kBarLeft, 17, 385, 24, Picture("Img_spektr.bmp"));
+    Img_vizir = Image(c, kBarLeft, 25, 5, 16, Picture("Img_vizir.bmp"),
                       {.transparent = true, .handCursor = true});
     Label4 = TextLabel(c, 8, 20, 164, 18, F16BI(),
                        QStringLiteral("d =") + Spaces(21) + QStringLiteral("10") + Spaces(3) +

@@ -4,10 +4,20 @@
 // (TForm1) derives from this class and wires the events.
 #include <QString>
 
-#include "controls.h"
-#include "labform.h"
+#include "shell/controls.h"
+#include "shell/labform.h"
 
 namespace spectrolab {
+
+// Places on the experiment page that the handlers and the tests rely on, named once here.
+// The cursor's Left at the two ends of the spectrum bar Img_spektr: 380 nm and 760 nm, 1 nm per
+// pixel.
+inline constexpr int kBarLeft = 316;
+inline constexpr int kBarRight = 696;
+// The scene raster Img_osn stands here in GroupBox3, the frame that also holds the click
+// targets: a scene point (x, y) lies at (x + kSceneLeft, y + kSceneTop) in that frame.
+inline constexpr int kSceneLeft = 16;
+inline constexpr int kSceneTop = 15;
 
 class TFormControls : public TLabForm {
 public:

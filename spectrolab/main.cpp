@@ -1,6 +1,6 @@
-// The spectrolab program: one window, its three pages and the bench on the third.
-#include "mainUnit.h"
-#include "startup.h"
+// The spectrolab program: one window, its three pages and the stand on the third.
+#include "shell/startup.h"
+#include "spectrolab/mainUnit.h"
 
 int main(int argc, char** argv) {
     return RunLabProgram(

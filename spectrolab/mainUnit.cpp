@@ -1,24 +1,17 @@
-#include "mainUnit.h"
+#include "spectrolab/mainUnit.h"
 
 #include <QString>
 #include <cstdlib>
 #include <vector>
 
-#include "app.h"
-#include "canvas.h"
-#include "convert.h"
-#include "model.h"
+#include "shell/app.h"
+#include "shell/canvas.h"
+#include "shell/convert.h"
+#include "spectrolab/model.h"
 
 namespace spectrolab {
 namespace {
 
-// The cursor's Left at the two ends of the spectrum bar: 380 nm and 760 nm, 1 nm per pixel.
-constexpr int kBarLeft = 316;
-constexpr int kBarRight = 696;
-
-// A scene point (x, y) lies at (x + 16, y + 15) in the frame that holds Img_osn and the targets.
-constexpr int kSceneLeft = 16;
-constexpr int kSceneTop = 15;
 constexpr int kScreenColumn = 848;  // screen side of every bar; the bars reach left from here
 constexpr int kTargetHeight = 10;
 
@@ -186,6 +179,7 @@ const TGraphic& TForm1::FixedParts(const TCanvas& scene) {
     return *fixed_parts_;
 }
 
+// The numbered comments in the body are the steps of the redraw, in order.
 void TForm1::paint_st() {
     TCanvas* scene = Img_osn->Canvas();
     TCanvas* strip = Img_mx->Canvas();

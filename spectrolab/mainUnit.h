@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "controls.h"
-#include "form.h"
+#include "shell/controls.h"
+#include "spectrolab/form.h"
 
 namespace spectrolab {
 
@@ -15,7 +15,7 @@ public:
     TForm1();
 
     // State of the stand, with its values at start.
-    std::int32_t wave_shift = 0;     // nm above 380; always the cursor's Left - 316 (0..380)
+    std::int32_t wave_shift = 0;     // nm above 380; always the cursor's Left - kBarLeft (0..380)
     double grating_d = 1.0;          // grating constant in units of 1e-5 m (1.0..3.0)
     std::int32_t order_k = 1;        // order of the chosen maximum (-8..8), positive above the axis
     std::int32_t max_width[9] = {};  // bar width in pixels of the maxima of order +-j

@@ -1,8 +1,8 @@
-#include "model.h"
+#include "spectrolab/model.h"
 
 #include <cmath>
 
-#include "convert.h"
+#include "shell/convert.h"
 
 namespace spectrolab {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "color.h"
+#include "shell/color.h"
 
 namespace spectrolab {
 

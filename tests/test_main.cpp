@@ -3,9 +3,9 @@
 
 #include <QApplication>
 
-#include "app.h"
-#include "fonts.h"
-#include "labform.h"
+#include "shell/app.h"
+#include "shell/fonts.h"
+#include "shell/labform.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

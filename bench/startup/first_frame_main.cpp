@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #ifdef STARTUP_FORM
-#include "fonts.h"
-#include "labform.h"
-#include "mainUnit.h"
+#include "shell/fonts.h"
+#include "shell/labform.h"
+#include STARTUP_UNIT  // the stand's unit, "spectrolab/mainUnit.h" or "focuslab/mainUnit.h"
 #endif
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "test_support.h"
 
-#include "../../focuslab/mainUnit.h"
-#include "../../spectrolab/mainUnit.h"
+#include "focuslab/mainUnit.h"
+#include "spectrolab/mainUnit.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <ostream>
 #include <vector>
 
-#include "color.h"
-#include "picture.h"
+#include "shell/color.h"
+#include "shell/picture.h"
 
 namespace focuslab {
 namespace {

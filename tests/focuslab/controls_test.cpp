@@ -19,7 +19,7 @@ using FocuslabControls = FocuslabStandTest;
 TEST_F(FocuslabControls, StartsWithLensOneTheKnobLeftAndTheDesignDistanceText) {
     EXPECT_EQ(form.Ed_num_l->Text(), "1");
     EXPECT_EQ(form.Ed_d->Text(), "10,0");
-    EXPECT_EQ(form.Img_polz->Left(), 50);
+    EXPECT_EQ(form.Img_polz->Left(), kKnobFarLeft);
     EXPECT_EQ(form.obj_dist, 400);
     EXPECT_EQ(form.focus_cm, 3);
     EXPECT_EQ(form.focus_px, 120);
@@ -53,16 +53,16 @@ TEST_P(KnobDrag, ClampsToTheTrackAndSetsTheDistance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, KnobDrag,
-    ::testing::Values(KnobCase{"vertical only", 0, 40, 50, 400, "10,00"},
-                      KnobCase{"past the left end", -20, 0, 50, 400, "10,00"},
-                      KnobCase{"far past the left end", -100000, 0, 50, 400, "10,00"},
+    ::testing::Values(KnobCase{"vertical only", 0, 40, kKnobFarLeft, 400, "10,00"},
+                      KnobCase{"past the left end", -20, 0, kKnobFarLeft, 400, "10,00"},
+                      KnobCase{"far past the left end", -100000, 0, kKnobFarLeft, 400, "10,00"},
                       KnobCase{"to 8 cm", 80, 0, 130, 320, "8,00"},
                       KnobCase{"to 9,05 cm", 38, 0, 88, 362, "9,05"},
                       KnobCase{"odd pixel, 8,725 cm", 51, 0, 101, 349, "8,73"},
                       KnobCase{"focal plane of lens 1", 280, 0, 330, 120, "3,00"},
-                      KnobCase{"right end", 360, 0, 410, 40, "1,00"},
-                      KnobCase{"one past the right end", 361, 0, 410, 40, "1,00"},
-                      KnobCase{"far past the right end", 100000, 5, 410, 40, "1,00"}),
+                      KnobCase{"right end", 360, 0, kKnobNearLeft, 40, "1,00"},
+                      KnobCase{"one past the right end", 361, 0, kKnobNearLeft, 40, "1,00"},
+                      KnobCase{"far past the right end", 100000, 5, kKnobNearLeft, 40, "1,00"}),
     NameFromWhat());
 
 TEST_F(FocuslabControls, KnobFollowsTheMouseAcrossMovesAndRedrawsEvenWhenStopped) {
@@ -75,12 +75,12 @@ TEST_F(FocuslabControls, KnobFollowsTheMouseAcrossMovesAndRedrawsEvenWhenStopped
     EXPECT_EQ(form.Img_polz->Left(), 130);
     EXPECT_EQ(form.Ed_d->Text(), "8,00");
     QTest::mouseMove(form.Img_polz, grab + QPoint(1000, 0));
-    EXPECT_EQ(form.Img_polz->Left(), 410);
+    EXPECT_EQ(form.Img_polz->Left(), kKnobNearLeft);
     // A lens typed without a redraw is picked up by the next move, though the knob is stuck.
     Retype(form.Ed_num_l, "2");
     EXPECT_EQ(form.Ed_otv_f->Text(), "3");
     QTest::mouseMove(form.Img_polz, grab + QPoint(50, 0));
-    EXPECT_EQ(form.Img_polz->Left(), 410);
+    EXPECT_EQ(form.Img_polz->Left(), kKnobNearLeft);
     EXPECT_EQ(form.Ed_otv_f->Text(), "4");
     EXPECT_EQ(form.Ed_otv_o->Text(), "25,00");
     QTest::mouseRelease(form.Img_polz, Qt::LeftButton, Qt::NoModifier, grab);

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "mainUnit.h"
+#include "focuslab/mainUnit.h"
 #include "test_support.h"
 
 // Readable texts in the failure messages.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "lensmodel.h"
+#include "focuslab/lensmodel.h"
 
 namespace focuslab {
 namespace {

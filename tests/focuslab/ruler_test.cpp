@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "ruler.h"
+#include "focuslab/ruler.h"
 
 namespace focuslab {
 namespace {

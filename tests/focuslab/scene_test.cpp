@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "canvas.h"
-#include "picture.h"
+#include "shell/canvas.h"
+#include "shell/picture.h"
 #include "stand_fixture.h"
 #include "test_support.h"
 

@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-#include "mainUnit.h"
+#include "focuslab/mainUnit.h"
 #include "test_support.h"
 
 namespace focuslab {
@@ -36,10 +36,10 @@ protected:
         // After the move the knob's origin has moved by what the handler let it move.
         QTest::mouseRelease(form.Img_polz, button, Qt::NoModifier, grab + QPoint(dx, dy));
     }
-    // Drags the knob from wherever it is to Left `left` (50..410).
+    // Drags the knob from wherever it is to Left `left` (kKnobFarLeft..kKnobNearLeft).
     void DragKnobTo(int left) { DragKnobBy(left - form.Img_polz->Left()); }
-    // Candle distance d in px: the knob at Left 450 - d.
-    void SetDistance(int obj_dist) { DragKnobTo(450 - obj_dist); }
+    // Candle distance d in px: the knob where the handler reads d back.
+    void SetDistance(int obj_dist) { DragKnobTo(kKnobFarLeft + kFarDistance - obj_dist); }
 };
 
 }  // namespace focuslab

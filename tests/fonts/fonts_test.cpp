@@ -10,11 +10,11 @@
 #include <QLineEdit>
 #include <QRawFont>
 
-#include "fonts.h"
+#include "shell/fonts.h"
 #include "test_support.h"
 
-#include "../../focuslab/mainUnit.h"
-#include "../../spectrolab/mainUnit.h"
+#include "focuslab/mainUnit.h"
+#include "spectrolab/mainUnit.h"
 
 namespace {
 

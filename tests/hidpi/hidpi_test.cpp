@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QTest>
 
-#include "fonts.h"
-#include "labform.h"
+#include "shell/fonts.h"
+#include "shell/labform.h"
 #include "test_support.h"
 
-#include "../../focuslab/mainUnit.h"
-#include "../../spectrolab/mainUnit.h"
+#include "focuslab/mainUnit.h"
+#include "spectrolab/mainUnit.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "convert.h"
+#include "shell/convert.h"
 #include "test_support.h"
 
-#include "../../focuslab/mainUnit.h"
-#include "../../spectrolab/mainUnit.h"
+#include "focuslab/mainUnit.h"
+#include "spectrolab/mainUnit.h"
 
 namespace {
 

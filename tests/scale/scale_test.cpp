@@ -15,13 +15,13 @@
 #include <functional>
 #include <memory>
 
-#include "fonts.h"
-#include "labform.h"
-#include "startup.h"
+#include "shell/fonts.h"
+#include "shell/labform.h"
+#include "shell/startup.h"
 #include "test_support.h"
 
-#include "../../focuslab/mainUnit.h"
-#include "../../spectrolab/mainUnit.h"
+#include "focuslab/mainUnit.h"
+#include "spectrolab/mainUnit.h"
 
 namespace {
 

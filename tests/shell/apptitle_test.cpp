@@ -2,7 +2,7 @@
 // after the first in lower case.
 #include <gtest/gtest.h>
 
-#include "apptitle.h"
+#include "shell/apptitle.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "canvas.h"
-#include "picture.h"
+#include "shell/canvas.h"
+#include "shell/picture.h"
 
 namespace {
 

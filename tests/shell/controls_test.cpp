@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "controls.h"
+#include "shell/controls.h"
 #include "test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "convert.h"
+#include "shell/convert.h"
 
 namespace {
 

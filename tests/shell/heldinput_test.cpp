@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "controls.h"
-#include "convert.h"
+#include "shell/controls.h"
+#include "shell/convert.h"
 #include "test_support.h"
 
 namespace {

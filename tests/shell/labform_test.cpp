@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "labform.h"
+#include "shell/labform.h"
 #include "test_support.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "canvas.h"
-#include "exception.h"
-#include "picture.h"
+#include "shell/canvas.h"
+#include "shell/exception.h"
+#include "shell/picture.h"
 
 namespace {
 

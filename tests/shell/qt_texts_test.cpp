@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QTest>
 
-#include "controls.h"
-#include "labform.h"
+#include "shell/controls.h"
+#include "shell/labform.h"
 #include "test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QSize>
 
-#include "startup.h"
+#include "shell/startup.h"
 #include "test_support.h"
 
 namespace {

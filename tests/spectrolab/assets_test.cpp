@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "color.h"
-#include "picture.h"
+#include "shell/color.h"
+#include "shell/picture.h"
 
 namespace spectrolab {
 namespace {

@@ -22,7 +22,7 @@ bool Redrawn(TCanvas* scene) {
 }
 
 TEST_F(SpectrolabControls, StandStartsReady) {
-    EXPECT_EQ(form->Img_vizir->Left(), 316);
+    EXPECT_EQ(form->Img_vizir->Left(), kBarLeft);
     EXPECT_EQ(form->Ed_mkm->Text(), "380");
     EXPECT_EQ(form->Ed_d->Text(), "1,0");
     EXPECT_EQ(form->Edit5->Text(), "");
@@ -37,14 +37,14 @@ TEST_F(SpectrolabControls, DraggedCursorFollowsThePointerWithinTheBar) {
         int pointerLeft;  // where the cursor's Left would be without the bar's ends
         int left;
         const char* text;
-    } cases[] = {{500, 500, "564"},  {2000, 696, "760"}, {697, 696, "760"},
-                 {-500, 316, "380"}, {315, 316, "380"},  {525, 525, "589"}};
+    } cases[] = {{500, 500, "564"},       {2000, kBarRight, "760"},        {697, kBarRight, "760"},
+                 {-500, kBarLeft, "380"}, {kBarLeft - 1, kBarLeft, "380"}, {525, 525, "589"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pointerLeft);
         Scribble(Scene());
         DragCursorToLeft(c.pointerLeft);
         EXPECT_EQ(form->Img_vizir->Left(), c.left);
-        EXPECT_EQ(form->wave_shift, c.left - 316);
+        EXPECT_EQ(form->wave_shift, c.left - kBarLeft);
         EXPECT_EQ(form->Ed_mkm->Text(), c.text);
         EXPECT_TRUE(Redrawn(Scene()));
         EXPECT_FALSE(form->vizir_drag);
@@ -65,14 +65,14 @@ TEST_F(SpectrolabControls, DragKeepsTheGrabPointAndRedrawsOnEveryMove) {
         QTest::mouseMove(v, to);
         EXPECT_TRUE(Redrawn(Scene()));
     }
-    EXPECT_EQ(v->Left(), 316);
+    EXPECT_EQ(v->Left(), kBarLeft);
     EXPECT_EQ(form->Ed_mkm->Text(), "380");
     QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(4, 10));
     EXPECT_FALSE(form->vizir_drag);
     // Without a drag a move over the cursor does nothing.
     Scribble(Scene());
     form->Img_vizirMouseMove(0, 40, 8);
-    EXPECT_EQ(v->Left(), 316);
+    EXPECT_EQ(v->Left(), kBarLeft);
     EXPECT_FALSE(Redrawn(Scene()));
 }
 
@@ -84,8 +84,8 @@ TEST_F(SpectrolabControls, ArrowClickStepsOneNanometreAndStaysAtTheEnds) {
         const char* text;
     } cases[] = {{500, true, 437, "501"},
                  {500, false, 435, "499"},
-                 {380, false, 316, "380"},
-                 {760, true, 696, "760"}};
+                 {380, false, kBarLeft, "380"},
+                 {760, true, kBarRight, "760"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.startNm << (c.right ? " right" : " left"));
         SetWavelength(c.startNm);
@@ -118,8 +118,8 @@ TEST_F(SpectrolabControls, HeldArrowRepeatsToTheEndOfTheBarAndStops) {
         int ticksToEnd;
         int endLeft;
         const char* endText;
-    } cases[] = {{"right from 755", 755, true, 5, 696, "760"},
-                 {"left from 382", 382, false, 2, 316, "380"}};
+    } cases[] = {{"right from 755", 755, true, 5, kBarRight, "760"},
+                 {"left from 382", 382, false, 2, kBarLeft, "380"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetWavelength(c.startNm);

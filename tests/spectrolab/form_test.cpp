@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "mainUnit.h"
+#include "spectrolab/mainUnit.h"
 #include "test_support.h"
 
 namespace spectrolab {

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include "convert.h"
+#include "shell/convert.h"
 #include "stand_fixture.h"
 #include "test_support.h"
 

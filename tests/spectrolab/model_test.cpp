@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "convert.h"
-#include "model.h"
+#include "shell/convert.h"
+#include "spectrolab/model.h"
 
 namespace spectrolab {
 namespace {

@@ -14,8 +14,8 @@
 #include <random>
 #include <sstream>
 
-#include "convert.h"
-#include "picture.h"
+#include "shell/convert.h"
+#include "shell/picture.h"
 #include "stand_fixture.h"
 #include "test_support.h"
 
@@ -160,10 +160,12 @@ void Draw(const Input& in, int order, bool nested, Reference& out) {
         out.widths[j] = w;
     }
     out.widths[0] = 80;
-    out.up[0] = out.down[0] = {784, A - 5 + 15, 80, 10};
+    out.up[0] = out.down[0] = {848 + kSceneLeft - 80, A - 5 + kSceneTop, 80, 10};
     for (int j = 1; j <= 8; ++j) {
-        out.up[j] = {864 - out.widths[j], A - rows[j] - 5 + 15, out.widths[j], 10};
-        out.down[j] = {864 - out.widths[j], A + rows[j] - 5 + 15, out.widths[j], 10};
+        out.up[j] = {848 + kSceneLeft - out.widths[j], A - rows[j] - 5 + kSceneTop, out.widths[j],
+                     10};
+        out.down[j] = {848 + kSceneLeft - out.widths[j], A + rows[j] - 5 + kSceneTop, out.widths[j],
+                       10};
     }
 
     out.ym = heightText(order);
@@ -280,8 +282,8 @@ TEST_F(SceneEquivalence, RandomSessionsDrawExactlyTheReference) {
                 case 0: {  // drag the cursor anywhere, also past the ends of the bar
                     int left = 300 + int(rng() % 420);
                     // A drag that ends where the cursor stands would not redraw.
-                    if (std::clamp(left, 316, 696) == form->Img_vizir->Left())
-                        left = left < 506 ? 696 : 316;
+                    if (std::clamp(left, kBarLeft, kBarRight) == form->Img_vizir->Left())
+                        left = left < (kBarLeft + kBarRight) / 2 ? kBarRight : kBarLeft;
                     what << "drag to Left " << left;
                     DragCursorToLeft(left);
                     break;

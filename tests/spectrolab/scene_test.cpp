@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "convert.h"
+#include "shell/convert.h"
 #include "stand_fixture.h"
 #include "test_support.h"
 

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <memory>
 
-#include "canvas.h"
-#include "mainUnit.h"
-#include "model.h"
+#include "shell/canvas.h"
+#include "spectrolab/mainUnit.h"
+#include "spectrolab/model.h"
 #include "test_support.h"
 
 namespace spectrolab {
@@ -39,7 +39,7 @@ protected:
         QTest::mouseMove(v, grab + QPoint(left - v->Left(), 0));
         QTest::mouseRelease(v, Qt::LeftButton, {}, grab);
     }
-    void SetWavelength(int nm) { DragCursorToLeft(nm - 64); }
+    void SetWavelength(int nm) { DragCursorToLeft(kBarLeft + nm - kShortestWave); }
 
     // Clicks on the upper or lower half of the spin button (20 x 28 pixels).
     void SpinUp(int clicks = 1) {

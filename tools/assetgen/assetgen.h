@@ -1,6 +1,6 @@
 #pragma once
 // The picture generator's shared pieces: exact-palette GIF writing, 24-bit BMP and JPEG
-// writing, and palette reduction. Each bench's pictures are drawn in its own file.
+// writing, and palette reduction. Each stand's pictures are drawn in its own file.
 #include <QImage>
 #include <QString>
 #include <QVector>
@@ -45,7 +45,7 @@ struct Quantized {
 };
 Quantized Quantize(const QImage& rgb, int paletteSize, const std::vector<Reserved>& reserved = {});
 
-// Drawing helpers shared by the benches' pictures.
+// Drawing helpers shared by the stands' pictures.
 //
 // Paints `draw` (in the picture's own coordinates) at `scale` times the size onto a transparent
 // canvas and averages every scale x scale block down: smooth edges and gradients. The result is
@@ -59,14 +59,14 @@ QImage Coverage(int width, int height, const std::function<void(QPainter&)>& dra
                 bool subpixel = false, int scale = 4);
 // Blends foreground over background by a per-channel coverage image from Coverage().
 QImage Compose(const QImage& coverage, QRgb background, QRgb foreground);
-// The normal and pressed arrow buttons (17 x 26) that both benches show beside their strips:
+// The normal and pressed arrow buttons (17 x 26) that both stands show beside their strips:
 // `right` mirrors the left arrow exactly. RGB pictures, to be written as 128-entry GIFs.
 QImage ArrowButton(bool pressed, bool right);
 
 // The grating stand's photograph of the optical bench (Image2.jpg), 171 x 200.
 QImage BenchPhotograph();
 
-// Each bench's pictures, written into outDir (assets/<bench>/); return false on any failure.
+// Each stand's pictures, written into outDir (assets/<stand>/); return false on any failure.
 bool GenerateShell(const QString& outDir);       // assets/shell: the window icon
 bool GenerateSpectrolab(const QString& outDir);  // assets/spectrolab
 bool GenerateFocuslab(const QString& outDir);    // assets/focuslab

@@ -1,5 +1,5 @@
 // assetgen <repo-root> [--preview <dir>]
-// Draws every picture of the benches into <repo-root>/assets/{shell,spectrolab,focuslab}.
+// Draws every picture of the stands into <repo-root>/assets/{shell,spectrolab,focuslab}.
 // With --preview, also writes each picture as an enlarged PNG (transparent colour shown as a
 // checkerboard) into <dir>, for looking at the result.
 #include <QDir>
@@ -26,9 +26,9 @@ QImage Checkerboard(int w, int h) {
 bool WritePreviews(const QString& assetsRoot, const QString& previewDir) {
     QDir().mkpath(previewDir);
     bool ok = true;
-    for (const QString& bench :
+    for (const QString& folder :
          {QStringLiteral("shell"), QStringLiteral("spectrolab"), QStringLiteral("focuslab")}) {
-        const QDir dir(assetsRoot + "/" + bench);
+        const QDir dir(assetsRoot + "/" + folder);
         for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name)) {
             QImageReader reader(file.filePath());
             const QImage image = reader.read();
@@ -44,7 +44,7 @@ bool WritePreviews(const QString& assetsRoot, const QString& previewDir) {
             QPainter p(&out);
             p.drawImage(QRect(0, 0, w, h), image.convertToFormat(QImage::Format_ARGB32));
             p.end();
-            out.save(previewDir + "/" + bench + "_" + file.completeBaseName() + "_" +
+            out.save(previewDir + "/" + folder + "_" + file.completeBaseName() + "_" +
                      file.suffix() + ".png");
         }
     }
@@ -75,23 +75,23 @@ int main(int argc, char** argv) {
     }
 
     const QString assets = QDir(root).absoluteFilePath("assets");
-    struct Bench {
+    struct PictureFolder {
         const char* name;
         bool (*generate)(const QString&);
     };
-    const Bench benches[] = {{"shell", assetgen::GenerateShell},
+    const PictureFolder folders[] = {{"shell", assetgen::GenerateShell},
                              {"spectrolab", assetgen::GenerateSpectrolab},
                              {"focuslab", assetgen::GenerateFocuslab}};
     bool ok = true;
-    for (const Bench& bench : benches) {
-        const QString dir = assets + "/" + bench.name;
+    for (const PictureFolder& folder : folders) {
+        const QString dir = assets + "/" + folder.name;
         if (!QDir().mkpath(dir)) {
             std::fprintf(stderr, "assetgen: cannot create %s\n", qPrintable(dir));
             ok = false;
             continue;
         }
-        if (!bench.generate(dir)) {
-            std::fprintf(stderr, "assetgen: the %s pictures failed\n", bench.name);
+        if (!folder.generate(dir)) {
+            std::fprintf(stderr, "assetgen: the %s pictures failed\n", folder.name);
             ok = false;
         }
     }

@@ -1,4 +1,4 @@
-// The window icon shared by both benches: a small photograph-like picture of white light
+// The window icon shared by both stands: a small photograph-like picture of white light
 // fanning out into a spectrum behind a glass prism, on a dark background.
 #include <QConicalGradient>
 #include <QDir>

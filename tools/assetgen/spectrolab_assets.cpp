@@ -1,6 +1,6 @@
 // The pictures of the diffraction-grating stand: title lettering, the formula and symbol
 // pictures, the lens, the arrow buttons, the angle arcs, the spectrum strip, its cursor and the
-// spin button glyphs. The bench photograph is drawn in spectrolab_photograph.cpp.
+// spin button glyphs. The photograph of the optical bench is drawn in spectrolab_photograph.cpp.
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -498,7 +498,7 @@ QImage SpectrumStrip() {
     constexpr int kW = 385, kH = 24, kReadRow = 8;
     std::array<QRgb, kW> row;
     for (int x = 0; x < kW; ++x) row[x] = SpectrumAt(x);
-    // The two ends the bench reads: 380 nm at column 3 and 760 nm at column 383.
+    // The two ends the stand reads: 380 nm at column 3 and 760 nm at column 383.
     row[3] = qRgb(182, 0, 182);
     row[383] = qRgb(114, 0, 0);
     // Where two channels cross (magenta to blue, green to yellow) the plain interpolation

@@ -1,8 +1,8 @@
-// pageshot <outdir>: renders the three pages of each bench's real window to PNG files
-// <outdir>/<bench>-<n>-<page>.png, on the offscreen platform, for the README.
+// pageshot <outdir>: renders the three pages of each stand's real window to PNG files
+// <outdir>/<stand>-<n>-<page>.png, on the offscreen platform, for the README.
 //
-// A bench takes part through one factory function that builds its TForm1 and one row in
-// kBenches; the pages are reached through the window's own page buttons.
+// A stand takes part through one factory function that builds its TForm1 and one row in
+// kStands; the pages are reached through the window's own page buttons.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -11,11 +11,11 @@
 #include <functional>
 #include <memory>
 
-#include "../../focuslab/mainUnit.h"
-#include "../../spectrolab/mainUnit.h"
-#include "app.h"
-#include "fonts.h"
-#include "labform.h"
+#include "focuslab/mainUnit.h"
+#include "shell/app.h"
+#include "shell/fonts.h"
+#include "shell/labform.h"
+#include "spectrolab/mainUnit.h"
 
 namespace {
 
@@ -26,12 +26,12 @@ std::unique_ptr<TLabForm> MakeFocuslab() {
     return std::make_unique<focuslab::TForm1>();
 }
 
-struct Bench {
+struct Stand {
     const char* name;
     std::function<std::unique_ptr<TLabForm>()> make;
 };
 
-const Bench kBenches[] = {
+const Stand kStands[] = {
     {"spectrolab", MakeSpectrolab},
     {"focuslab", MakeFocuslab},
 };
@@ -48,8 +48,8 @@ const Page kPages[] = {
     {"3-experiment", &TLabForm::Button2},
 };
 
-bool ShootBench(const Bench& bench, const QDir& out) {
-    std::unique_ptr<TLabForm> form = bench.make();
+bool ShootStand(const Stand& stand, const QDir& out) {
+    std::unique_ptr<TLabForm> form = stand.make();
     // An animated picture holds its first frame, so a page does not depend on when it is shot.
     for (TGIFAnimator* animator : form->findChildren<TGIFAnimator*>()) {
         animator->SetAnimate(false);
@@ -60,7 +60,7 @@ bool ShootBench(const Bench& bench, const QDir& out) {
     for (const Page& page : kPages) {
         (form.get()->*page.button)->click();
         QApplication::processEvents();
-        const QString path = out.filePath(QStringLiteral("%1-%2.png").arg(bench.name, page.file));
+        const QString path = out.filePath(QStringLiteral("%1-%2.png").arg(stand.name, page.file));
         if (!form->grab().save(path, "PNG")) {
             std::fprintf(stderr, "pageshot: cannot write %s\n", qPrintable(path));
             return false;
@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pageshot: cannot create %s\n", argv[1]);
         return 1;
     }
-    for (const Bench& bench : kBenches) {
-        if (!ShootBench(bench, out)) return 1;
+    for (const Stand& stand : kStands) {
+        if (!ShootStand(stand, out)) return 1;
     }
     return 0;
 }

@@ -1,0 +1,43 @@
+#include "control.h"
+
+#include <QPalette>
+
+#include "canvas.h"
+
+QColor ToQColor(TColor c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QFont MakeFont(const QString& name, int pixelHeight, bool bold, bool italic) {
+    QFont f(name);
+    f.setPixelSize(pixelHeight);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+void SetTextColor(QWidget* w, TColor c) {
+    QPalette pal = w->palette();
+    const QColor q = ToQColor(c);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::WindowText, q);
+        pal.setColor(group, QPalette::Text, q);
+        pal.setColor(group, QPalette::ButtonText, q);
+    }
+    w->setPalette(pal);
+}
+
+void StackInOrder(std::initializer_list<QWidget*> order) {
+    for (QWidget* w : order) w->raise();
+}
+
+QImage WithTransparency(const QImage& pixels, TColor key) {
+    QImage out = pixels.convertToFormat(QImage::Format_ARGB32);
+    const QRgb k = PixelFromColor(key);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] | 0xFF000000u) == k) line[x] = 0;
+    }
+    return out;
+}
