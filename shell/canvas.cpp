@@ -127,6 +127,21 @@ QFont QtFont(const TFont& f) {
 
 }  // namespace
 
+void TDamage::Add(const TRect& r) {
+    if (r.Left >= r.Right || r.Top >= r.Bottom) return;
+    if (!rects_.empty()) {
+        TRect& last = rects_.back();
+        const TRect u = Rect(std::min(last.Left, r.Left), std::min(last.Top, r.Top),
+                             std::max(last.Right, r.Right), std::max(last.Bottom, r.Bottom));
+        auto area = [](const TRect& a) { return i64(a.Width()) * a.Height(); };
+        if (area(u) <= area(last) + area(r) + kSlack) {
+            last = u;
+            return;
+        }
+    }
+    rects_.push_back(r);
+}
+
 int TFont::PixelHeight() const {
     return int(Round(Size * 96.0L / 72.0L));
 }
@@ -147,12 +162,23 @@ TCanvas::TCanvas(QImage* raster, std::function<void()> changed)
         *raster_ = raster_->convertToFormat(QImage::Format_RGB32);
 }
 
+void TCanvas::Damage(i64 left, i64 top, i64 right, i64 bottom) {
+    if (!damage_) return;
+    left = std::max<i64>(left, 0);
+    top = std::max<i64>(top, 0);
+    right = std::min<i64>(right, Width());
+    bottom = std::min<i64>(bottom, Height());
+    if (left < right && top < bottom)
+        damage_->Add(Rect(int(left), int(top), int(right), int(bottom)));
+}
+
 TRect TCanvas::ClipRect() const {
     return Rect(0, 0, Width(), Height());
 }
 
 void TCanvas::FillRect(const TRect& r) {
     FillClipped(*raster_, r.Left, r.Top, r.Right, r.Bottom, PixelFromColor(Brush.Color));
+    Damage(r.Left, r.Top, r.Right, r.Bottom);
     Changed();
 }
 
@@ -227,6 +253,23 @@ void TCanvas::PlotThin(int x0, int y0, int x1, int y1, bool dashed) {
     const i64 first = firstWhere(lo, hi, [&](i64 i) { return !beforeWindow(minorAt(i)); });
     const i64 last = firstWhere(first, hi, [&](i64 i) { return !inside(minorAt(i)); });
 
+    // The damage of a long slanted rule is kept close to it: one box per run of steps, each
+    // bounded by its first and last pixel since the minor offset is monotonic.
+    if (damage_) {
+        constexpr i64 kRun = 16;
+        for (i64 i0 = first; i0 < last; i0 += kRun) {
+            const i64 i1 = std::min(last, i0 + kRun) - 1;
+            const i64 ma = majorStart + majorStep * i0, mb = majorStart + majorStep * i1;
+            const i64 na = minorAt(i0), nb = minorAt(i1);
+            const i64 majLo = std::min(ma, mb), majHi = std::max(ma, mb) + 1;
+            const i64 minLo = std::min(na, nb), minHi = std::max(na, nb) + 1;
+            if (xMajor)
+                Damage(majLo, minLo, majHi, minHi);
+            else
+                Damage(minLo, majLo, minHi, majHi);
+        }
+    }
+
     const QRgb pen = PixelFromColor(Pen.Color), gap = PixelFromColor(Brush.Color);
     for (i64 i = first; i < last; ++i) {
         const i64 major = majorStart + majorStep * i, minor = minorAt(i);
@@ -251,6 +294,12 @@ void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
     const i64 rowFirst = std::max<i64>(0, i64(std::floor(std::min(ay, by) - r - c)));
     const i64 rowLast = std::min<i64>(Height() - 1, i64(std::ceil(std::max(ay, by) + r - c)));
     const QRgb pen = PixelFromColor(Pen.Color);
+    // Every covered pixel lies within r of the segment: the box of its ends grown by r, with a
+    // pixel to spare against rounding.
+    if (damage_ && rowFirst <= rowLast) {
+        Damage(i64(std::floor(std::min(ax, bx) - r - c)) - 1, rowFirst,
+               i64(std::ceil(std::max(ax, bx) + r - c)) + 2, rowLast + 1);
+    }
     // Pixel px of row py is covered when lo < px + c < hi.
     auto fillRow = [&](i64 py, ld lo, ld hi) {
         if (!(lo < hi)) return;
@@ -361,6 +410,14 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     const int width = fm.horizontalAdvance(text);
     FillClipped(*raster_, x, y, i64(x) + width, i64(y) + fm.ascent() + fm.descent(),
                 PixelFromColor(Brush.Color));
+    if (damage_) {
+        // The cell, and the glyphs' ink, which may reach beyond it (a pixel spare each side).
+        Damage(x, y, i64(x) + width, i64(y) + fm.ascent() + fm.descent());
+        const QRect ink = fm.boundingRect(text);
+        Damage(i64(x) + ink.left() - 1, i64(y) + fm.ascent() + ink.top() - 1,
+               i64(x) + ink.left() + ink.width() + 1,
+               i64(y) + fm.ascent() + ink.top() + ink.height() + 1);
+    }
     if (!text.isEmpty() && !raster_->isNull()) {
         QPainter painter(raster_);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -381,6 +438,7 @@ void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
         *raster_, x, y, i64(x) + src.width(), i64(y) + src.height(),
         src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32),
         graphic.Transparent ? graphic.TransparentColor() : std::nullopt);
+    Damage(x, y, i64(x) + src.width(), i64(y) + src.height());
     Changed();
 }
 
@@ -390,6 +448,27 @@ void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
         *raster_, r.Left, r.Top, r.Right, r.Bottom,
         src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32),
         graphic.Transparent ? graphic.TransparentColor() : std::nullopt);
+    Damage(r.Left, r.Top, r.Right, r.Bottom);
+    Changed();
+}
+
+void TCanvas::CopyRects(const QImage& source, std::span<const TRect> rects) {
+    if (rects.empty()) return;
+    const QImage src = source.format() == QImage::Format_RGB32
+                           ? source
+                           : source.convertToFormat(QImage::Format_RGB32);
+    const int w = std::min(Width(), src.width()), h = std::min(Height(), src.height());
+    for (const TRect& r : rects) {
+        const int x0 = std::max(r.Left, 0), x1 = std::min(r.Right, w);
+        const int y0 = std::max(r.Top, 0), y1 = std::min(r.Bottom, h);
+        if (x0 >= x1 || y0 >= y1) continue;
+        for (int y = y0; y < y1; ++y) {
+            const QRgb* s = Row(src, y) + x0;
+            QRgb* d = Row(*raster_, y) + x0;
+            for (int c = 0; c < x1 - x0; ++c) d[c] = s[c] | 0xFF000000u;
+        }
+        Damage(x0, y0, x1, y1);
+    }
     Changed();
 }
 
@@ -403,6 +482,7 @@ TColor TCanvas::Pixel(int x, int y) const {
 void TCanvas::SetPixel(int x, int y, TColor c) {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
     Row(*raster_, y)[x] = PixelFromColor(c);
+    Damage(x, y, i64(x) + 1, i64(y) + 1);
     Changed();
 }
 

@@ -7,9 +7,12 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "color.h"
 
@@ -54,6 +57,22 @@ struct TFont {
 
 class TGraphic;
 class TCanvas;
+
+// The regions a canvas wrote to, as a short list of rectangles that together cover every pixel
+// written while it was attached: whoever drew can later undo the drawing by restoring only these.
+// A rectangle joins the last one when their union adds at most kSlack pixels to both areas, so
+// a run of nearby writes (the samples of a curve, the dashes of a line) makes few rectangles
+// while parts far apart stay separate.
+class TDamage {
+public:
+    static constexpr std::int64_t kSlack = 64;
+    void Add(const TRect& r);
+    const std::vector<TRect>& Rects() const { return rects_; }
+    void Clear() { rects_.clear(); }
+
+private:
+    std::vector<TRect> rects_;
+};
 
 // Proxy so that `canvas->Pixels(x, y)` reads and `canvas->Pixels(x, y) = c` writes.
 class TPixelRef {
@@ -105,6 +124,14 @@ public:
     // Nearest-neighbour scaling into Left <= x < Right, Top <= y < Bottom.
     void StretchDraw(const TRect& r, const TGraphic& graphic);
 
+    // Copies the pixels of `source` inside each rectangle onto the same place of the raster,
+    // clipped to both; `source` is read as Format_RGB32. One change notice for all of them.
+    void CopyRects(const QImage& source, std::span<const TRect> rects);
+
+    // While set, every write of this canvas adds its region (clipped to the raster, possibly
+    // a little larger than the pixels written) to `damage`; nullptr stops that.
+    void SetDamage(TDamage* damage) { damage_ = damage; }
+
     TColor Pixel(int x, int y) const;       // clInvalid outside the raster
     void SetPixel(int x, int y, TColor c);  // outside the raster: nothing happens
     TPixelRef Pixels(int x, int y) { return TPixelRef(this, x, y); }
@@ -120,10 +147,13 @@ private:
     void PlotWide(int x0, int y0, int x1, int y1, int width);
 
     const QFont& CachedFont() const;
+    // Adds [left, right) x [top, bottom), clipped to the raster, to the damage being collected.
+    void Damage(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
     QImage* raster_;
     std::function<void()> changed_;
     QPoint pos_{0, 0};
+    TDamage* damage_ = nullptr;
     mutable std::optional<TFont> fontKey_;
     mutable QFont font_;
     mutable std::optional<QFontMetrics> fontMetrics_;

@@ -179,26 +179,68 @@ const TGraphic& TForm1::FixedParts(const TCanvas& scene) {
     return *fixed_parts_;
 }
 
+void TForm1::StartRedraw(TCanvas* scene, TCanvas* strip, const TGraphic& fixed) {
+    const bool untouched = last_redraw_ && last_redraw_->scene == scene &&
+                           last_redraw_->strip == strip &&
+                           last_redraw_->sceneKey == scene->Raster().cacheKey() &&
+                           last_redraw_->stripKey == strip->Raster().cacheKey() &&
+                           last_redraw_->fixedKey == fixed.Pixels().cacheKey();
+    scene->SetDamage(nullptr);
+    strip->SetDamage(nullptr);
+    strip->Brush.Color = clBlack;
+    if (untouched) {
+        scene->CopyRects(fixed.Pixels(), scene_damage_.Rects());
+        for (const TRect& r : strip_damage_.Rects()) strip->FillRect(r);
+    } else {
+        scene->Draw(0, 0, fixed);
+        strip->FillRect(strip->ClipRect());
+    }
+    scene_damage_.Clear();
+    strip_damage_.Clear();
+    scene->SetDamage(&scene_damage_);
+    strip->SetDamage(&strip_damage_);
+}
+
+void TForm1::EndRedraw(TCanvas* scene, TCanvas* strip, const TGraphic& fixed) {
+    scene->SetDamage(nullptr);
+    strip->SetDamage(nullptr);
+    last_redraw_ = LastRedraw{.scene = scene,
+                              .strip = strip,
+                              .sceneKey = scene->Raster().cacheKey(),
+                              .stripKey = strip->Raster().cacheKey(),
+                              .fixedKey = fixed.Pixels().cacheKey()};
+}
+
 // The numbered comments in the body are the steps of the redraw, in order.
 void TForm1::paint_st() {
     TCanvas* scene = Img_osn->Canvas();
     TCanvas* strip = Img_mx->Canvas();
     const int A = axis_y;
 
-    // 1. and 6.-16. The ground and the fixed parts, copied whole over the last scene. The
-    // canvas is left as drawing them leaves it: pen 1 pixel white at the extension line's end,
-    // black brush, the scale's font.
-    scene->Draw(0, 0, FixedParts(*scene));
+    // 1.-2. and 6.-16. The ground and the fixed parts over the last scene, the strip cleared to
+    // black: only what the last redraw wrote is put back, unless something else wrote there.
+    // Whichever way this redraw ends (an order beyond the scale, a conversion error), what it
+    // wrote is known to the next one.
+    const TGraphic& fixed = FixedParts(*scene);
+    const std::shared_ptr<TGraphic> keepFixed = fixed_parts_;  // alive until EndRedraw
+    StartRedraw(scene, strip, fixed);
+    struct End {
+        TForm1* form;
+        TCanvas *scene, *strip;
+        const TGraphic& fixed;
+        ~End() { form->EndRedraw(scene, strip, fixed); }
+    } end{this, scene, strip, fixed};
+
+    // The canvas is left as drawing the fixed parts leaves it: pen 1 pixel white at the
+    // extension line's end, black brush, the scale's font.
     scene->Pen.SetWidth(1);
     scene->Pen.Color = clWhite;
     scene->Brush.Color = clBlack;
     SetSceneFont(scene);
     scene->MoveTo(111, A + 157);
 
-    // 2.-5. Clear the envelope strip to black; its column 80 above and below the envelope:
-    // rows 0..c and 759 - c..759 (LineTo leaves out its end point).
-    strip->Brush.Color = clBlack;
-    strip->FillRect(strip->ClipRect());
+    // 3.-5. The envelope strip's column 80 above and below the envelope: rows 0..c and
+    // 759 - c..759 (LineTo leaves out its end point).
     strip->Pen.Color = kEnvelopeGrey;
     const int lambdaC = wave_shift + kShortestWave;
     const int c = EnvelopeFirstRow(lambdaC);

@@ -4,6 +4,7 @@
 #include <QChar>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "shell/controls.h"
 #include "spectrolab/form.h"
@@ -99,6 +100,21 @@ private:
     };
     std::shared_ptr<TGraphic> fixed_parts_;
     FixedPartsKey fixed_parts_key_;
+
+    // What the last redraw wrote over the fixed parts and onto the black strip, collected as
+    // it drew (also when it ended early), and the state of both rasters and of the fixed parts
+    // as it left them. The next redraw restores only these regions when nothing else wrote on
+    // either raster since and the fixed parts are the same; otherwise it starts over in full.
+    struct LastRedraw {
+        const TCanvas* scene = nullptr;
+        const TCanvas* strip = nullptr;
+        qint64 sceneKey = 0, stripKey = 0, fixedKey = 0;  // QImage::cacheKey of each
+    };
+    // Restores the scene and the strip to the fixed parts and black, and collects from here on.
+    void StartRedraw(TCanvas* scene, TCanvas* strip, const TGraphic& fixed);
+    void EndRedraw(TCanvas* scene, TCanvas* strip, const TGraphic& fixed);
+    TDamage scene_damage_, strip_damage_;
+    std::optional<LastRedraw> last_redraw_;
 
     // Set while the redraw for order 1 that a maximum beyond the scale asks for is running, so
     // that a wavelength typed far beyond the bar falls back at most once per event.

@@ -738,4 +738,110 @@ TEST(BitmapTest, ImageOfAnotherFormatIsHeldAsExactRgb32) {
     EXPECT_EQ(b.Canvas()->Pixel(2, 1), RGB(1, 2, 3));
 }
 
+// --- Damage and CopyRects ------------------------------------------------------------------
+
+// Every write lands inside the damage collected for it, so copying the damaged rectangles back
+// from the untouched raster undoes the drawing exactly, also where it was clipped.
+TEST_F(CanvasFixture, DamageCoversEveryWriteAndCopyingItBackUndoesIt) {
+    struct Case {
+        const char* what;
+        std::function<void(TCanvas&)> draw;
+    } cases[] = {
+        {"fill, partly outside", [](TCanvas& c) { c.FillRect(Rect(-5, 30, 20, 90)); }},
+        {"thin slanted lines, clipped",
+         [](TCanvas& c) {
+             c.MoveTo(-30, 3);
+             c.LineTo(90, 37);
+             c.LineTo(7, -20);
+         }},
+        {"dashed line",
+         [](TCanvas& c) {
+             c.Pen.Style = psDash;
+             c.Brush.Color = RGB(0, 200, 0);
+             c.MoveTo(0, 39);
+             c.LineTo(59, 0);
+         }},
+        {"wide bands, even and odd, axis and slanted",
+         [](TCanvas& c) {
+             for (int w : {2, 3, 6, 7}) {
+                 c.Pen.SetWidth(w);
+                 c.MoveTo(5 * w, 2);
+                 c.LineTo(5 * w, 30);
+                 c.LineTo(59 - w, 38);
+                 c.LineTo(0, 20 - w);
+             }
+         }},
+        {"pixels, one outside",
+         [](TCanvas& c) {
+             c.Pixels(0, 0) = clRed;
+             c.Pixels(59, 39) = clRed;
+             c.Pixels(60, 5) = clRed;
+         }},
+        {"italic text with overhang",
+         [](TCanvas& c) {
+             c.Font.Name = QStringLiteral("Liberation Serif");
+             c.Font.Size = 16;
+             c.Font.Italic = true;
+             c.Font.Color = clRed;
+             c.TextOut(-3, 8, QStringLiteral("fjy, см"));
+         }},
+        {"transparent and stretched pictures",
+         [](TCanvas& c) {
+             auto g = TGraphic::NewBitmap(9, 5);
+             g->Bitmap()->Canvas()->Brush.Color = clBlack;
+             g->Bitmap()->Canvas()->FillRect(Rect(0, 0, 9, 3));
+             g->Transparent = true;
+             c.Draw(55, -2, *g);
+             c.StretchDraw(Rect(10, 10, 40, 20), *g);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Make(60, 40);
+        const QImage before = raster_.copy();
+        TDamage damage;
+        canvas_->SetDamage(&damage);
+        k.draw(*canvas_);
+        canvas_->SetDamage(nullptr);
+        const PointSet touched = Touched();
+        ASSERT_FALSE(touched.empty());
+        for (const auto& [x, y] : touched) {
+            const bool covered =
+                std::any_of(damage.Rects().begin(), damage.Rects().end(), [&](const TRect& r) {
+                    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+                });
+            EXPECT_TRUE(covered) << "pixel " << x << "," << y << " written outside the damage";
+        }
+        for (const TRect& r : damage.Rects()) {
+            EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= 60 && r.Bottom <= 40 &&
+                        r.Left < r.Right && r.Top < r.Bottom)
+                << "rectangle " << r.Left << "," << r.Top << "-" << r.Right << "," << r.Bottom;
+        }
+        const int changesBefore = changes_;
+        canvas_->CopyRects(before, damage.Rects());
+        EXPECT_EQ(changes_, changesBefore + 1);
+        EXPECT_TRUE(Touched().empty());
+    }
+}
+
+// A long slanted rule is damaged along its course, not over its whole bounding box, and a run
+// of pixels down a slowly drifting column makes a few rectangles close around it.
+TEST_F(CanvasFixture, DamageStaysCloseToWhatWasDrawn) {
+    Make(800, 400);
+    TDamage damage;
+    canvas_->SetDamage(&damage);
+    canvas_->MoveTo(0, 0);
+    canvas_->LineTo(799, 399);
+    long long area = 0;
+    for (const TRect& r : damage.Rects()) area += (long long)r.Width() * r.Height();
+    EXPECT_LT(area, 800LL * 400 / 20);
+
+    damage.Clear();
+    for (int y = 0; y < 300; ++y) canvas_->Pixels(100 + (y / 50), y) = clRed;
+    area = 0;
+    for (const TRect& r : damage.Rects()) area += (long long)r.Width() * r.Height();
+    EXPECT_LE(damage.Rects().size(), 6u);
+    EXPECT_LE(area, 2 * 300);
+}
+
 }  // namespace

@@ -380,5 +380,54 @@ TEST_F(SceneEquivalence, FixedPartsFollowTheAxisRowAndTheLensPicture) {
     }
 }
 
+// A redraw puts back only what the last one wrote. Whatever else wrote on the scene or the
+// strip since (through the canvas, or on the raster's pixels directly) must still be gone after
+// the next redraw, also a grey the bars would take for the envelope.
+TEST_F(SceneEquivalence, WritesBetweenRedrawsAreDrawnOver) {
+    struct Case {
+        const char* what;
+        std::function<void(TForm1&)> write;
+    } cases[] = {
+        {"scene pixel through the canvas",
+         [](TForm1& f) { f.Img_osn->Canvas()->Pixels(400, 120) = RGB(1, 2, 3); }},
+        {"scene cleared through the canvas",
+         [](TForm1& f) {
+             TCanvas* c = f.Img_osn->Canvas();
+             c->Brush.Color = clWhite;
+             c->FillRect(c->ClipRect());
+         }},
+        {"scene raster written directly",
+         [](TForm1& f) { f.Img_osn->Canvas()->Raster().setPixel(30, 100, 0xFF123456u); }},
+        {"strip pixel in envelope grey",
+         [](TForm1& f) { f.Img_mx->Canvas()->Pixels(40, 300) = kEnvelopeGrey; }},
+        {"strip raster filled grey directly",
+         [](TForm1& f) { f.Img_mx->Canvas()->Raster().fill(PixelFromColor(kEnvelopeGrey)); }},
+    };
+    int nm = 420;
+    for (const auto& c : cases) {
+        SetWavelength(nm);
+        nm += 53;
+        c.write(*form);
+        SetWavelength(nm);
+        ExpectMatches(DrawReference(CurrentInput(form->order_k)), c.what);
+    }
+}
+
+// A redraw that ends at an unreadable wavelength leaves its part of the scene drawn; the next
+// complete redraw, at another wavelength, grating and order, takes all of it away.
+TEST_F(SceneEquivalence, AnAbandonedRedrawIsTakenAwayByTheNext) {
+    ErrorBoxRecorder boxes;
+    SetWavelength(700);
+    ClickTarget(3);
+    Retype(form->Ed_mkm, QStringLiteral("abc"));
+    SpinUp();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    SpinUp();
+    ASSERT_EQ(boxes.texts.size(), 2);
+    SetWavelength(400);
+    ClickTarget(-2);
+    ExpectMatches(DrawReference(CurrentInput(form->order_k)), "after two abandoned redraws");
+}
+
 }  // namespace
 }  // namespace spectrolab
