@@ -140,8 +140,10 @@ void InitLabApplication() {
     Application().Title = name;
     QApplication::setApplicationName(name);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const auto icon = LoadPicture(QStringLiteral(":/shell/icon.bmp"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon->Pixels())));
+    QIcon icon = ProgramFileIcon();
+    if (icon.isNull())
+        icon = QIcon(QPixmap::fromImage(LoadPicture(QStringLiteral(":/shell/icon.bmp"))->Pixels()));
+    QApplication::setWindowIcon(icon);
 }
 
 int RunLabLoop() {
