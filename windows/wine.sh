@@ -10,4 +10,19 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # The offscreen platform reads its fonts from one folder: the prefix's, where the Liberation
 # fonts lie under the names the benches ask for.
 export QT_QPA_FONTDIR='C:\windows\Fonts'
-exec /usr/lib/wine/wine64 "$@"
+# Wine keeps QT_* variables of the Linux side away from Windows programs and passes WINEQT_*
+# ones on as QT_*: hand over the platform, font folder, scale factor and the like that way.
+for name in $(compgen -e); do
+    case $name in QT_*) export "WINE$name=${!name}" ;; esac
+done
+# Wine starts its background services (services.exe, winedevice.exe, the desktop) from the first
+# program that needs them, and they inherit that program's stdout and stderr: a pipe there
+# (CMake's test listing, ctest) would then never see its end. The program writes into files,
+# passed on when it ends.
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+code=0
+/usr/lib/wine/wine64 "$@" >"$out" 2>"$err" || code=$?
+cat "$out"
+cat "$err" >&2
+exit "$code"

@@ -35,9 +35,16 @@ prepare_wine() {
         WINEPREFIX=$prefix timeout 300 /usr/lib/wine/wineserver64 -w
         touch "$prefix/.lab-ready"
     fi
+    # Wine has no calculator: a stand-in calc.exe in system32, where Windows keeps its own, lets
+    # the tests see the shell find and start it whatever PATH holds.
+    local calc=$prefix/drive_c/windows/system32/calc.exe
+    if [ ! -f "$calc" ]; then
+        printf 'int main(void) { return 0; }\n' >"$prefix/calc.c"
+        x86_64-w64-mingw32-gcc-posix -mwindows -O2 -o "$calc" "$prefix/calc.c"
+    fi
     # One server for all the runs that follow, stopped when the script ends.
     if [ -z "${LAB_WINESERVER_STARTED:-}" ]; then
-        WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -p
+        WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1 || true
         LAB_WINESERVER_STARTED=1
         trap 'WINEPREFIX="$LAB_WINEPREFIX" /usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT
     fi
