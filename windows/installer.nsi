@@ -3,7 +3,8 @@
 ; started by an administrator, for all users; one Start-menu entry per bench; the uninstaller
 ; removes every file, entry and registry key the installer made.
 ; Defines expected: VERSION, DIST (the folder with both .exe), ICON, OUTFILE.
-Unicode true
+; A 64-bit installer for the 64-bit programs (it also runs under Debian's wine64 for the tests).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define PRODUCT "Виртуальные лабораторные работы по физике"
