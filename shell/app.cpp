@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -84,8 +86,9 @@ QStringList CalculatorCandidates() {
 
 bool LaunchCalculator() {
 #ifdef Q_OS_WIN
+    // Windows' own calculator, found by the shell whatever PATH holds; values up to 32 are errors.
     auto r = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(nullptr, nullptr, "calc.exe", nullptr, nullptr, SW_SHOWNORMAL));
+        ShellExecuteW(nullptr, L"open", L"calc.exe", nullptr, nullptr, SW_SHOWNORMAL));
     return r > 32;
 #else
     // Each press starts one more calculator; the stand neither waits for nor tracks it.
@@ -95,4 +98,19 @@ bool LaunchCalculator() {
     }
     return false;
 #endif
+}
+
+QIcon ProgramFileIcon() {
+    QIcon icon;
+#ifdef Q_OS_WIN
+    // IDI_ICON1 of the .rc; each size Windows draws it at: title bar, taskbar, Alt+Tab.
+    for (int size : {16, 20, 24, 32, 40, 48, 64, 256}) {
+        HANDLE h = LoadImageW(GetModuleHandleW(nullptr), L"IDI_ICON1", IMAGE_ICON, size, size,
+                              LR_DEFAULTCOLOR);
+        if (!h) continue;
+        icon.addPixmap(QPixmap::fromImage(QImage::fromHICON(static_cast<HICON>(h))));
+        DestroyIcon(static_cast<HICON>(h));
+    }
+#endif
+    return icon;
 }

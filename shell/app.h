@@ -2,6 +2,7 @@
 // The application object: its title, the default error box, ProcessMessages, the calculator
 // launcher, and the one dispatcher through which every control event reaches stand code.
 #include <QAccessible>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -44,3 +45,7 @@ void Dispatch(const std::function<void()>& handler);
 bool LaunchCalculator();
 // The calculators tried, in order.
 QStringList CalculatorCandidates();
+
+// The program file's own icon in every size it holds (the Windows .exe's icon resource); a null
+// icon where the program file carries none.
+QIcon ProgramFileIcon();

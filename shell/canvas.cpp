@@ -122,6 +122,10 @@ QFont QtFont(const TFont& f) {
     font.setItalic(f.Italic);
     // Unsmoothed glyphs: the scene carries only the brush and font colours.
     font.setStyleStrategy(QFont::NoAntialias);
+    // Vertical-only hinting, named here rather than left to the platform's default (slight on
+    // Linux, full on Windows, none at a high-DPI scale): the glyph advances stay the font's
+    // design widths, so a text's cell and glyphs cover the same pixels on every platform.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 

@@ -13,6 +13,9 @@ QFont MakeFont(const QString& name, int pixelHeight, bool bold, bool italic) {
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
     f.setItalic(italic);
+    // Vertical-only hinting keeps the font's design advances whatever the platform's default
+    // (slight on Linux, full on Windows): captions measure the same and labels size the same.
+    f.setHintingPreference(QFont::PreferVerticalHinting);
     return f;
 }
 

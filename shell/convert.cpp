@@ -26,13 +26,18 @@ struct DecimalDigits {
 };
 
 // The 18 significant digits of a finite a >= 0, the last one rounded to nearest. printf's
-// "%.17Le" is exact in glibc; its decimal point follows LC_NUMERIC, so only digits and the
-// exponent are read from the buffer.
+// "%.17Le" is exact in glibc and in MinGW-w64's own printf (the system runtime's has no
+// extended type); its decimal point follows LC_NUMERIC, so only digits and the exponent are
+// read from the buffer.
 DecimalDigits Expand(long double a) {
     DecimalDigits out;
     if (a == 0) return out;
     char buf[64];
+#ifdef Q_OS_WIN
+    const int len = __mingw_snprintf(buf, sizeof buf, "%.17Le", a);
+#else
     const int len = std::snprintf(buf, sizeof buf, "%.17Le", a);
+#endif
     int i = 0;
     for (; i < len && buf[i] != 'e' && buf[i] != 'E'; ++i) {
         if (buf[i] >= '0' && buf[i] <= '9' && out.count < kExpansionDigits)
@@ -115,11 +120,30 @@ int HexValue(char16_t c) {
                         QLatin1String("' is not a valid floating point value"));
 }
 
-// The "C" locale for strtold, so that '.' is the decimal point whatever LC_NUMERIC says.
+// The C runtime's correctly rounded text-to-number conversions, '.' being the decimal point
+// whatever LC_NUMERIC says. glibc takes an explicit "C" locale. On Windows MinGW-w64's own
+// conversions (exact, like glibc's) are used rather than the system runtime's strtod, which
+// rounds some long texts to a neighbouring value and has no extended type; the benches never
+// change the runtime's locale there, so it stays "C".
+#ifdef Q_OS_WIN
+long double ParseExtended(const char* text, char** end) {
+    return __mingw_strtold(text, end);
+}
+double ParseDouble(const char* text) {
+    return __mingw_strtod(text, nullptr);
+}
+#else
 locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return c;
 }
+long double ParseExtended(const char* text, char** end) {
+    return strtold_l(text, end, CLocale());
+}
+double ParseDouble(const char* text) {
+    return strtod_l(text, nullptr, CLocale());
+}
+#endif
 
 }  // namespace
 
@@ -292,13 +316,13 @@ long double StrToFloat(const QString& text) {
     if (i != len) ThrowNotFloat(text);
 
     char* end = nullptr;
-    long double value = strtold_l(c.c_str(), &end, CLocale());
+    long double value = ParseExtended(c.c_str(), &end);
     if (end != c.c_str() + c.size() || std::isinf(value) || std::isnan(value)) ThrowNotFloat(text);
     // Rounding to extended and then to double can miss the nearest double when the extended
     // value lands exactly half-way between two doubles (never for texts of a few digits, but
     // possible for long or large ones). Then the value moves one extended unit towards the
     // double nearest to the text, so that storing it gives that double.
-    const double nearest = strtod_l(c.c_str(), nullptr, CLocale());
+    const double nearest = ParseDouble(c.c_str());
     if (std::isfinite(nearest) && static_cast<double>(value) != nearest)
         value = std::nextafter(value, static_cast<long double>(nearest));
     return value;

@@ -163,8 +163,10 @@ void InitLabApplication() {
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (!qtTexts.isEmpty()) QCoreApplication::installTranslator(&qtTexts);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const auto icon = LoadPicture(QStringLiteral(":/shell/icon.bmp"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon->Pixels())));
+    QIcon icon = ProgramFileIcon();
+    if (icon.isNull())
+        icon = QIcon(QPixmap::fromImage(LoadPicture(QStringLiteral(":/shell/icon.bmp"))->Pixels()));
+    QApplication::setWindowIcon(icon);
 }
 
 int RunLabLoop() {

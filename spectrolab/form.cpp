@@ -18,22 +18,23 @@ using namespace formkit;
 // and pictures that cover runs of spaces were measured against text of these widths:
 // - at 16 and 15 px against whole-pixel advances (a space 4 px wide). Fractional advances
 //   widen Label4 by 13 px, and its "10" then slides under the exponent of Label6;
-// - at 19 and 21 px against the font's own fractional advances. Whole-pixel advances widen
-//   the lines of Label9 by up to 14 px, and their ends then run under Image7, Image8, Image10.
+// - at 19 and 21 px against the font's own fractional advances (vertical-only hinting, named
+//   so that no platform's default hinting rounds them). Whole-pixel advances widen the lines
+//   of Label9 by up to 14 px, and their ends then run under Image7, Image8, Image10.
 QFont PageFont(int pixels, bool bold, bool italic, QFont::HintingPreference hinting) {
     QFont f = MakeFont(QStringLiteral("Arial"), pixels, bold, italic);
     f.setHintingPreference(hinting);
     return f;
 }
 QFont F21() {
-    return PageFont(21, false, false, QFont::PreferDefaultHinting);
+    return PageFont(21, false, false, QFont::PreferVerticalHinting);
 }
 // Drawn in clBlue.
 QFont F21IB() {
-    return PageFont(21, false, true, QFont::PreferDefaultHinting);
+    return PageFont(21, false, true, QFont::PreferVerticalHinting);
 }
 QFont F19() {
-    return PageFont(19, false, false, QFont::PreferDefaultHinting);
+    return PageFont(19, false, false, QFont::PreferVerticalHinting);
 }
 QFont F16() {
     return PageFont(16, false, false, QFont::PreferFullHinting);

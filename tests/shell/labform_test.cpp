@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
 
 #include "shell/labform.h"
@@ -106,6 +107,9 @@ TEST(LabForm, CloseButtonClosesTheWindowWithoutAQuestion) {
 }
 
 TEST(LabForm, CalculatorMissingChangesNothing) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows always has calc.exe: see CalculatorIsWindowsOwnThroughTheShell";
+#endif
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", "/nonexistent-dir-for-lab-tests");
     EXPECT_FALSE(LaunchCalculator());
@@ -114,6 +118,18 @@ TEST(LabForm, CalculatorMissingChangesNothing) {
     qputenv("PATH", oldPath);
     EXPECT_FALSE(CalculatorCandidates().isEmpty());
 }
+
+#ifdef Q_OS_WIN
+TEST(LabForm, CalculatorIsWindowsOwnThroughTheShell) {
+    // The shell finds calc.exe in Windows' own folders, not on PATH.
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", "C:\\nonexistent-dir-for-lab-tests");
+    EXPECT_TRUE(LaunchCalculator());
+    qputenv("PATH", oldPath);
+    QProcess::execute(QStringLiteral("taskkill"),
+                      {QStringLiteral("/f"), QStringLiteral("/im"), QStringLiteral("calc.exe")});
+}
+#endif
 
 TEST(LabForm, ApplicationTitleIsTheProgramNameUpToItsFirstFullStop) {
     // The test executable is "shell_tests"; the error box carries that title.

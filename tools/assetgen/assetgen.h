@@ -28,6 +28,8 @@ bool WriteGif(const QString& path, int width, int height, const QVector<QRgb>& p
 bool WriteBmp24(const QString& path, const QImage& image);
 // Baseline colour JPEG.
 bool WriteJpeg(const QString& path, const QImage& image, int quality = 92);
+// A Windows icon file holding each of the square images (1 to 256 pixels), in the order given.
+bool WriteIco(const QString& path, const std::vector<QImage>& images);
 
 // Reduces an RGB image to the `paletteSize` entries of a palette (median cut in RGB refined by a
 // few rounds of k-means; exact when the picture has few enough colours), returning the palette

@@ -16,7 +16,7 @@ namespace assetgen {
 namespace {
 
 // The icon drawn in a 48-unit square at `size` pixels: 48 for the window, the hicolor theme's
-// sizes for the desktop menu.
+// sizes for the desktop menu, the Windows icon's sizes.
 QImage Icon(int size = 48) {
     constexpr int kSize = 48;
     const int supersample = std::max(2, 384 / size);
@@ -137,7 +137,11 @@ bool GenerateShell(const QString& outDir) {
         if (!Icon(size).save(dir.filePath(QStringLiteral("icons/%1.png").arg(size)), "PNG"))
             return false;
     }
-    return true;
+    // The Windows programs' icon: the sizes Windows picks from for the title bar, taskbar,
+    // Start menu and Explorer at 100 % to 200 % display scale.
+    std::vector<QImage> sizes;
+    for (int size : {16, 20, 24, 32, 40, 48, 64, 256}) sizes.push_back(Icon(size));
+    return WriteIco(dir.filePath(QStringLiteral("icon.ico")), sizes);
 }
 
 }  // namespace assetgen

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Cross-builds both benches for 64-bit Windows on Debian 12, tests them under Wine and packs the
+# portable zip and the installer. Run through `./lab windows [step]`:
+#   qt        the static Qt for Windows (built once into the cache)
+#   libs      giflib and GoogleTest for Windows (built once into the cache)
+#   build     spectrolab.exe, focuslab.exe and the test programs in build/windows/
+#   test      every test under Wine (offscreen), then each program in a real window under Wine
+#   package   build/windows/labbenches-<version>-win64.zip and -setup.exe, installer tested
+#   all       everything above (the default)
+# The cache is ${XDG_CACHE_HOME:-~/.cache}/labbenches/, keyed by versions and options.
+set -euo pipefail
+LAB_ROOT=$(cd "$(dirname "$0")/.." && pwd)
+LAB_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/labbenches
+LAB_JOBS=${LAB_JOBS:-$(nproc)}
+LAB_BUILD=$LAB_ROOT/build/windows
+export LAB_WINEPREFIX=${LAB_WINEPREFIX:-$LAB_ROOT/build/windows-wine}
+mkdir -p "$LAB_CACHE/build"
+
+# shellcheck source=windows/sources.sh
+. "$LAB_ROOT/windows/sources.sh"
+# shellcheck source=windows/qt.sh
+. "$LAB_ROOT/windows/qt.sh"
+# shellcheck source=windows/libs.sh
+. "$LAB_ROOT/windows/libs.sh"
+# shellcheck source=windows/wineprefix.sh
+. "$LAB_ROOT/windows/wineprefix.sh"
+# shellcheck source=windows/package.sh
+. "$LAB_ROOT/windows/package.sh"
+
+project_version() {
+    sed -n 's/^project(labbenches VERSION \([0-9.]*\).*/\1/p' "$LAB_ROOT/CMakeLists.txt"
+}
+
+build_programs() {
+    local qt libs
+    qt=$(qt_prefix)
+    libs=$(libs_prefix)
+    export LAB_WINDOWS_PREFIX="$qt;$libs"
+    prepare_wine  # the test programs are listed under Wine while they are built
+    cmake -G Ninja -S "$LAB_ROOT" -B "$LAB_BUILD" \
+        -DCMAKE_TOOLCHAIN_FILE="$LAB_ROOT/windows/mingw-w64.cmake" \
+        -DCMAKE_FIND_ROOT_PATH="$qt;$libs" \
+        -DCMAKE_PREFIX_PATH="$qt;$libs" \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$LAB_ROOT/windows/wine.sh" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DLAB_BENCH=OFF -DLAB_ASSETGEN=OFF >/dev/null
+    cmake --build "$LAB_BUILD" --parallel "$LAB_JOBS"
+}
+
+test_programs() {
+    prepare_wine
+    ctest --test-dir "$LAB_BUILD" --output-on-failure -j "$LAB_JOBS" --timeout 300
+    smoke_programs
+}
+
+# Each program under Wine with the real windows platform in a virtual X server; its scene is
+# compared with the Linux build's scene of the same page.
+smoke_programs() {
+    cmake --preset default -S "$LAB_ROOT" >/dev/null
+    cmake --build --preset default --target pageshot scenecompare screengrab >/dev/null
+    local linux=$LAB_ROOT/build/default out=$LAB_BUILD/smoke stand
+    rm -rf "$out"
+    mkdir -p "$out"
+    QT_QPA_PLATFORM=offscreen "$linux/tools/pageshot/pageshot" "$out/linux" >/dev/null
+    for stand in spectrolab focuslab; do
+        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$LAB_ROOT/windows/smoke.sh" "$stand" \
+            "$LAB_BUILD/$stand/$stand.exe" "$out" "$linux"
+    done
+}
+
+step=${1:-all}
+start=$SECONDS
+case "$step" in
+qt) ensure_qt ;;
+libs) ensure_libs ;;
+build) ensure_qt; ensure_libs; build_programs ;;
+test) test_programs ;;
+package) package_programs ;;
+all)
+    ensure_qt
+    ensure_libs
+    build_programs
+    test_programs
+    package_programs
+    ;;
+*) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+esac
+echo "windows $step: done in $((SECONDS - start)) s"

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# installer-test.sh <setup.exe>: runs inside xvfb-run with LAB_WINEPREFIX set. Installs for the
+# current user only (no administrator rights asked), checks the files, the Start-menu entries
+# and the uninstall entry, starts spectrolab from its Start-menu entry and closes it, then
+# uninstalls and checks that nothing of the installation is left.
+set -euo pipefail
+setup=$1
+here=$(cd "$(dirname "$0")" && pwd)
+wine=$here/wine.sh
+profile=$LAB_WINEPREFIX/drive_c/users/$(id -un)
+instdir=$profile/AppData/Local/Programs/Labbenches
+menu=$profile/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
+entries=("Измерение длины световой волны.lnk" "Оптическая сила линзы.lnk")
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Labbenches'
+
+fail() {
+    echo "installer: $*" >&2
+    exit 1
+}
+wait_for() {  # wait_for <seconds> <command...>: polls once a second
+    local limit=$1 i
+    shift
+    for ((i = 0; i < limit; ++i)); do
+        "$@" && return 0
+        sleep 1
+    done
+    return 1
+}
+gone() { [ ! -e "$1" ]; }
+no_window() { ! xdotool search --onlyvisible --class "$1" >/dev/null 2>&1; }
+
+rm -rf "$instdir"
+timeout 300 "$wine" "$setup" /S /CurrentUser || fail "the installer failed"
+for f in spectrolab.exe focuslab.exe uninstall.exe; do
+    [ -f "$instdir/$f" ] || fail "$f is not in $instdir"
+done
+for e in "${entries[@]}"; do
+    [ -f "$menu/$e" ] || fail "no Start-menu entry «$e»"
+done
+"$wine" reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
+    fail "no uninstall entry in $uninstall_key"
+echo "installer: installed for the current user into $instdir"
+
+# The Start-menu entry starts the bench: its window shows, «Закрыть» ends it.
+"$wine" start /unix "$menu/${entries[0]}"
+wid=$(timeout 120 xdotool search --sync --onlyvisible --class spectrolab.exe | head -n 1) || true
+[ -n "$wid" ] || fail "no spectrolab window within 120 s of starting it from the Start menu"
+xdotool mousemove --window "$wid" 900 644 click 1  # «Закрыть»
+wait_for 60 no_window spectrolab.exe || fail "spectrolab still open 60 s after «Закрыть»"
+echo "installer: the Start-menu entry started spectrolab, «Закрыть» ended it"
+
+# The uninstaller copies itself away and returns at once: wait for its work to be done.
+"$wine" "$instdir/uninstall.exe" /S
+wait_for 120 gone "$instdir" || fail "$instdir is still there after uninstalling"
+for e in "${entries[@]}"; do
+    gone "$menu/$e" || fail "the Start-menu entry «$e» is still there"
+done
+if "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then fail "the uninstall entry is left"; fi
+if "$wine" reg query 'HKCU\Software\Labbenches' >/dev/null 2>&1; then fail "HKCU\\Software\\Labbenches is left"; fi
+echo "installer: uninstalled, nothing left"

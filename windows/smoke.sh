@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# smoke.sh <stand> <stand.exe> <out dir> <Linux build dir>: runs inside xvfb-run. Starts the
+# Windows program under Wine with the real windows platform, waits for its window, presses
+# «Эксперимент», finds the Linux build's scene (<out dir>/linux/<stand>-3-experiment.png) in a
+# screenshot pixel for pixel, presses «Закрыть» and expects exit code 0.
+set -euo pipefail
+stand=$1 exe=$2 out=$3 linux=$4
+here=$(cd "$(dirname "$0")" && pwd)
+
+# The scene raster in the window's client area, as the forms place it.
+case "$stand" in
+    spectrolab) scene=(24 23 945 445) ;;
+    focuslab)   scene=(16 33 960 433) ;;
+    *) echo "unknown stand $stand" >&2; exit 2 ;;
+esac
+
+"$here/wine.sh" "$exe" &
+pid=$!
+fail() {
+    echo "smoke $stand: $*" >&2
+    kill "$pid" 2>/dev/null || true
+    exit 1
+}
+wid=$(timeout 120 xdotool search --sync --onlyvisible --class "$stand.exe" | head -n 1) || true
+[ -n "$wid" ] || fail "no window within 120 s"
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT of the client area
+echo "smoke $stand: window $WIDTH x $HEIGHT at $X,$Y"
+[ "$WIDTH" = 992 ] || fail "client area $WIDTH pixels wide, not 992"
+
+shoot() {  # shoot <name>: the whole virtual screen
+    QT_QPA_PLATFORM=xcb "$linux/tests/smoke/screengrab" 0 0 1280 1024 "$out/$stand-$1.png" >/dev/null
+}
+
+xdotool mousemove --window "$wid" 337 644 click 1  # «Эксперимент»
+# The page shows after the next redraw: poll for at most 60 s.
+result=
+for _ in $(seq 1 60); do
+    sleep 1
+    shoot experiment
+    if result=$("$linux/tools/scenecompare/scenecompare" "$out/linux/$stand-3-experiment.png" "${scene[@]}" \
+                    "$out/$stand-experiment.png" "$out/$stand-diff.png"); then
+        break
+    fi
+done
+echo "smoke $stand: $result"
+case "$result" in *identical*) ;; *) fail "the scene differs from the Linux build's" ;; esac
+
+xdotool mousemove --window "$wid" 900 644 click 1  # «Закрыть»
+for _ in $(seq 1 60); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 1
+done
+kill -0 "$pid" 2>/dev/null && fail "still running 60 s after «Закрыть»"
+code=0
+wait "$pid" || code=$?
+echo "smoke $stand: exit code $code"
+[ "$code" -eq 0 ]

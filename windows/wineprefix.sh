@@ -1,0 +1,51 @@
+# The Wine prefix the Windows programs are tested in: made once under build/, with the
+# Liberation fonts under the family names the benches ask Windows for ("Arial", "MS Sans
+# Serif"), as the Linux build draws them. Sourced by windows/build.sh.
+
+# Liberation Sans file style -> the families it stands in for.
+WINE_FONT_STYLES=(Regular Bold Italic BoldItalic)
+WINE_FONT_FAMILIES=("Arial" "MS Sans Serif")
+
+prepare_wine() {
+    local prefix=$LAB_WINEPREFIX
+    local fonts=$prefix/drive_c/windows/Fonts
+    if [ ! -f "$prefix/.lab-ready" ]; then
+        echo "Making the Wine prefix $prefix"
+        rm -rf "$prefix"
+        mkdir -p "$prefix"
+        # wineboot returns before the prefix is written out; the server's end marks that.
+        "$LAB_ROOT/windows/wine.sh" wineboot --init >/dev/null 2>&1
+        WINEPREFIX=$prefix timeout 300 /usr/lib/wine/wineserver64 -w
+        mkdir -p "$fonts"
+        # Windows finds a font's file through the registry's Fonts key, by its full name.
+        local reg=$prefix/drive_c/lab-fonts.reg family style file full
+        printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\n' >"$reg"
+        for family in "${WINE_FONT_FAMILIES[@]}"; do
+            for style in "${WINE_FONT_STYLES[@]}"; do
+                file="lab-${family// /}-$style.ttf"
+                /usr/bin/python3 "$LAB_ROOT/windows/fontname.py" \
+                    "/usr/share/fonts/truetype/liberation2/LiberationSans-$style.ttf" "$fonts/$file" "$family"
+                full="$family $style"
+                [ "$style" = Regular ] && full=$family
+                [ "$style" = BoldItalic ] && full="$family Bold Italic"
+                printf '"%s (TrueType)"="%s"\n' "$full" "$file" >>"$reg"
+            done
+        done
+        "$LAB_ROOT/windows/wine.sh" regedit /S 'C:\lab-fonts.reg' >/dev/null 2>&1
+        WINEPREFIX=$prefix timeout 300 /usr/lib/wine/wineserver64 -w
+        touch "$prefix/.lab-ready"
+    fi
+    # Wine has no calculator: a stand-in calc.exe in system32, where Windows keeps its own, lets
+    # the tests see the shell find and start it whatever PATH holds.
+    local calc=$prefix/drive_c/windows/system32/calc.exe
+    if [ ! -f "$calc" ]; then
+        printf 'int main(void) { return 0; }\n' >"$prefix/calc.c"
+        x86_64-w64-mingw32-gcc-posix -mwindows -O2 -o "$calc" "$prefix/calc.c"
+    fi
+    # One server for all the runs that follow, stopped when the script ends.
+    if [ -z "${LAB_WINESERVER_STARTED:-}" ]; then
+        WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1 || true
+        LAB_WINESERVER_STARTED=1
+        trap 'WINEPREFIX="$LAB_WINEPREFIX" /usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT
+    fi
+}
