@@ -68,6 +68,14 @@ smoke_programs() {
         xvfb-run -a -s "-screen 0 1280x1024x24" bash "$LAB_ROOT/windows/smoke.sh" "$stand" \
             "$LAB_BUILD/$stand/$stand.exe" "$out" "$linux"
     done
+    # --scale fit with the real windows platform on a projector-sized screen.
+    local fit
+    for fit in "spectrolab 1280 800 1.125" "focuslab 1920 1080 1.5"; do
+        read -r stand w h scale <<<"$fit"
+        env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 ${w}x${h}x24" \
+            bash "$LAB_ROOT/tests/smoke/fit.sh" "$stand" "$LAB_BUILD/$stand/$stand.exe" \
+            "$linux/tests/smoke/screengrab" "$scale" "$w" "$h" "$LAB_ROOT/windows/wine.sh"
+    done
 }
 
 step=${1:-all}

@@ -46,4 +46,19 @@ code=$?
 set -e
 echo "bad scale: exit $code: $err"
 [ "$code" -eq 2 ] || fail "expected exit code 2 for a bad --scale, got $code"
+
+# A Windows program started in a console (a command prompt's window, here Wine's console on a
+# terminal) writes its Russian lines legibly whatever the console's code page. The console
+# draws a space as a step of the cursor.
+if [[ ${exe[-1]} == *.exe ]]; then
+    set +e
+    shown=$(env -u DISPLAY timeout 60 script -qec "$(printf '%q ' "${exe[@]}") --scale huge" \
+                /dev/null | sed 's/\x1b\[1C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g; s/\r//g')
+    code=$?
+    set -e
+    echo "bad scale in a console: exit $code: $shown"
+    [ "$code" -eq 2 ] || fail "expected exit code 2 in a console, got $code"
+    [[ "$shown" == *"$stand: неверный масштаб «huge»: нужно fit или число от 0,5 до 4"* ]] ||
+        fail "the console shows: $shown"
+fi
 echo ok
