@@ -156,11 +156,12 @@ void InitLabApplication() {
     // Ties the window to its menu entry (the Wayland app id; X11 docks use StartupWMClass).
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.labbench.") + name.toLower());
     // The toolkit's own texts (the edit fields' context menu, for one) in Russian, as every
-    // text of the stands is. The stands' own texts are not translated.
+    // text of the stands is. The stands' own texts are not translated. A build that carries
+    // them (Windows has no shared Qt translations) reads its own copy; otherwise the system's.
     static QTranslator qtTexts;
-    if (qtTexts.isEmpty())
-        (void)qtTexts.load(QStringLiteral("qtbase_ru"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const QString catalogue = QStringLiteral("qtbase_ru");
+    if (qtTexts.isEmpty() && !qtTexts.load(catalogue, QStringLiteral(":/qt-translations")))
+        (void)qtTexts.load(catalogue, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (!qtTexts.isEmpty()) QCoreApplication::installTranslator(&qtTexts);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QIcon icon = ProgramFileIcon();

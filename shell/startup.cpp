@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVector>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,10 @@
 #include "fonts.h"
 #include "labform.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #ifndef LAB_VERSION
 #define LAB_VERSION "0"
 #endif
@@ -21,53 +26,114 @@ namespace {
 
 constexpr double kScaleStep = 16.0;  // the fit's device factor is a whole number of sixteenths
 
+#ifdef Q_OS_WIN
+// A windowed Windows program gets no console: started from a command prompt, its lines would go
+// nowhere. It writes into the prompt's console then; into a file or pipe it was given, as is.
+void UseParentConsole() {
+    const auto unset = [](DWORD which) {
+        return GetFileType(GetStdHandle(which)) == FILE_TYPE_UNKNOWN;
+    };
+    if (!unset(STD_OUTPUT_HANDLE) && !unset(STD_ERROR_HANDLE)) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console == INVALID_HANDLE_VALUE) return;
+    for (DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
+        if (unset(which)) SetStdHandle(which, console);
+}
+#endif
+
 void PrintLine(std::FILE* to, const QString& text) {
+#ifdef Q_OS_WIN
+    // A console takes the text as UTF-16: its code page (866 on a Russian Windows) would garble
+    // UTF-8 bytes.
+    UseParentConsole();
+    HANDLE h = GetStdHandle(to == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(h, &mode)) {
+        std::fflush(to);
+        const QString line = text + QStringLiteral("\r\n");
+        DWORD written = 0;
+        WriteConsoleW(h, reinterpret_cast<const wchar_t*>(line.utf16()),
+                      static_cast<DWORD>(line.size()), &written, nullptr);
+        return;
+    }
+#endif
     std::fputs(text.toUtf8().constData(), to);
     std::fputc('\n', to);
     std::fflush(to);
 }
 
-// While the platform starts, its warnings are held back: when it fails, the pupil's teacher
-// reads one Russian line and not Qt's advice to reinstall; when it starts, they go out as usual.
+// While the platform starts and while the window is first created, the platform's warnings are
+// held back: when it fails, the pupil's teacher reads one Russian line and not Qt's advice to
+// reinstall; when it succeeds, they go out as usual.
 struct HeldMessage {
     QtMsgType type;
     QByteArray category;
     QString text;
 };
-QtMessageHandler gPreviousHandler = nullptr;
-QVector<HeldMessage>* gHeld = nullptr;
-QString* gProgram = nullptr;
 
-void PlatformStartHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg) {
-        PrintLine(stderr, NoDisplayMessage(*gProgram, qEnvironmentVariable("DISPLAY"),
-                                           qEnvironmentVariable("WAYLAND_DISPLAY")));
-        std::_Exit(1);
+class PlatformMessageHold {
+public:
+    // `everything`: hold every message, not only the platform's own (qt.qpa.*); a failed
+    // window creation is reported in the default category.
+    PlatformMessageHold(const QString& program, bool everything) {
+        gProgram = program;
+        gEverything = everything;
+        gHeld = &held_;
+        previous_ = gPrevious = qInstallMessageHandler(Handle);
     }
-    if (context.category && QByteArray(context.category).startsWith("qt.qpa")) {
-        gHeld->append({type, QByteArray(context.category), text});
-        return;
+    ~PlatformMessageHold() {
+        qInstallMessageHandler(previous_);
+        gHeld = nullptr;
+        for (const HeldMessage& m : held_) {
+            const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+            previous_(m.type, context, m.text);
+        }
     }
-    gPreviousHandler(type, context, text);
-}
+    PlatformMessageHold(const PlatformMessageHold&) = delete;
+    PlatformMessageHold& operator=(const PlatformMessageHold&) = delete;
 
-// Runs `start` (which creates a Q(Gui)Application) with the handler above in place.
+    // The start failed and the one line says so: the held messages are not passed on.
+    void Drop() { held_.clear(); }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtFatalMsg) {
+            PrintLine(stderr, NoDisplayMessage(gProgram, qEnvironmentVariable("DISPLAY"),
+                                               qEnvironmentVariable("WAYLAND_DISPLAY")));
+            std::_Exit(1);
+        }
+        if (gHeld && (gEverything ||
+                      (context.category && QByteArray(context.category).startsWith("qt.qpa")))) {
+            gHeld->append({type, QByteArray(context.category), text});
+            return;
+        }
+        gPrevious(type, context, text);
+    }
+
+    static inline QtMessageHandler gPrevious = nullptr;
+    static inline QVector<HeldMessage>* gHeld = nullptr;
+    static inline QString gProgram;
+    static inline bool gEverything = false;
+
+    QtMessageHandler previous_;
+    QVector<HeldMessage> held_;
+};
+
+// Runs `start` (which creates a Q(Gui)Application) with the platform's messages held back.
 template <class Start>
 auto WithPlatformStartGuard(const QString& program, Start start) {
-    QVector<HeldMessage> held;
-    QString name = program;
-    gHeld = &held;
-    gProgram = &name;
-    gPreviousHandler = qInstallMessageHandler(PlatformStartHandler);
-    auto result = start();
-    qInstallMessageHandler(gPreviousHandler);
-    for (const HeldMessage& m : held) {
-        const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
-        gPreviousHandler(m.type, context, m.text);
-    }
-    gHeld = nullptr;
-    gProgram = nullptr;
-    return result;
+    PlatformMessageHold hold(program, false);
+    return start();
+}
+
+// Whether the window got a window of the platform. Where the desktop is unreachable only once
+// a window is made (Windows, where the platform itself always starts), it has none, and the
+// program would otherwise wait for events of a window nobody sees.
+bool HasPlatformWindow(QWidget& window) {
+    return window.windowHandle() && window.windowHandle()->handle();
 }
 
 QString ProgramName(char** argv) {
@@ -229,7 +295,16 @@ int RunLabProgram(int argc, char** argv, const LabProgram& program) {
         program.name, [&] { return std::make_unique<QApplication>(argc, argv); });
     InitLabApplication();
     std::unique_ptr<TLabForm> form = program.makeForm();
-    form->show();
+    {
+        PlatformMessageHold hold(program.name, true);
+        form->show();
+        if (!HasPlatformWindow(*form)) {
+            hold.Drop();
+            PrintLine(stderr, NoDisplayMessage(program.name, qEnvironmentVariable("DISPLAY"),
+                                               qEnvironmentVariable("WAYLAND_DISPLAY")));
+            return 1;
+        }
+    }
     const int code = RunLabLoop();
     form.reset();
     return code;

@@ -4,7 +4,8 @@
 #   qt        the static Qt for Windows (built once into the cache)
 #   libs      giflib and GoogleTest for Windows (built once into the cache)
 #   build     spectrolab.exe, focuslab.exe and the test programs in build/windows/
-#   test      every test under Wine (offscreen), then each program in a real window under Wine
+#   test      every test under Wine (offscreen), then each program in a real window under Wine,
+#             plain and with --scale fit
 #   package   build/windows/labbenches-<version>-win64.zip and -setup.exe, installer tested
 #   all       everything above (the default)
 # The cache is ${XDG_CACHE_HOME:-~/.cache}/labbenches/, keyed by versions and options.
@@ -68,6 +69,17 @@ smoke_programs() {
         xvfb-run -a -s "-screen 0 1280x1024x24" bash "$LAB_ROOT/windows/smoke.sh" "$stand" \
             "$LAB_BUILD/$stand/$stand.exe" "$out" "$linux"
     done
+    # --scale fit with the real windows platform on a projector-sized screen.
+    local fit w h scale
+    for fit in "spectrolab 1280 800 1.125" "focuslab 1920 1080 1.5"; do
+        read -r stand w h scale <<<"$fit"
+        # Wine's desktop keeps the screen of the X server it first met: a fresh Wine for each.
+        WINEPREFIX="$LAB_WINEPREFIX" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+        WINEPREFIX="$LAB_WINEPREFIX" /usr/lib/wine/wineserver64 -w
+        env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 ${w}x${h}x24" \
+            bash "$LAB_ROOT/tests/smoke/fit.sh" "$stand" "$LAB_BUILD/$stand/$stand.exe" \
+            "$linux/tests/smoke/screengrab" "$scale" "$w" "$h" "$LAB_ROOT/windows/wine.sh"
+    done
 }
 
 step=${1:-all}
@@ -85,6 +97,6 @@ all)
     test_programs
     package_programs
     ;;
-*) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+*) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac
 echo "windows $step: done in $((SECONDS - start)) s"

@@ -15,6 +15,8 @@ export QT_QPA_FONTDIR='C:\windows\Fonts'
 for name in $(compgen -e); do
     case $name in QT_*) export "WINE$name=${!name}" ;; esac
 done
+# In a terminal the program writes straight into it, as into a command prompt's console.
+[ -t 1 ] && exec /usr/lib/wine/wine64 "$@"
 # Wine starts its background services (services.exe, winedevice.exe, the desktop) from the first
 # program that needs them, and they inherit that program's stdout and stderr: a pipe there
 # (CMake's test listing, ctest) would then never see its end. The program writes into files,

@@ -38,9 +38,12 @@ const Bench kLens{"focuslab", 669, [] { return std::make_unique<focuslab::TForm1
                   [](TLabForm& f) { return static_cast<focuslab::TForm1&>(f).Img_osn; }};
 
 // One offscreen screen of the given size, with window frames, as a platform configuration.
+// The platform's options are separated by colons, so the file is named relative to the working
+// folder, which is its folder while the screen exists: a Windows path's drive letter would cut
+// an absolute name in two.
 class ScreenOfSize {
 public:
-    explicit ScreenOfSize(QSize size) {
+    explicit ScreenOfSize(QSize size) : previousFolder_(QDir::currentPath()) {
         const QString path = dir_.filePath(QStringLiteral("screen.json"));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -50,12 +53,15 @@ public:
                     .arg(size.height())
                     .toUtf8());
         f.close();
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.toLocal8Bit());
+        EXPECT_TRUE(QDir::setCurrent(dir_.path()));
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=screen.json");
         qunsetenv("QT_SCALE_FACTOR");
         TLabForm::SetFrameAllowance(QMargins());
     }
+    ~ScreenOfSize() { QDir::setCurrent(previousFolder_); }
 
 private:
+    QString previousFolder_;
     QTemporaryDir dir_;
 };
 

@@ -3,15 +3,25 @@
 # the window at the expected scale and wholly on the screen, tied to its menu entry (WM_CLASS),
 # press «Эксперимент» where the scaled button is drawn, check the scene in a screenshot, press
 # «Закрыть» and expect exit code 0.
+#   fit.sh <stand> <program> <screengrab> <scale> <screen width> <screen height> [emulator...]
+# A Windows program runs under the emulator (windows/wine.sh), its window an X window of Wine's
+# whose class is the .exe's file name.
 set -euo pipefail
 stand=$1 exe=$2 grab=$3 scale=$4
 screen_w=$5 screen_h=$6
+emulator=("${@:7}")
 out=${TMPDIR:-/tmp}/fit-$stand-$$
 mkdir -p "$out"
 
-"$exe" --scale fit &
+"${emulator[@]}" "$exe" --scale fit &
 pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+if [ ${#emulator[@]} -gt 0 ]; then
+    class=$(basename "$exe")
+    wid=$(timeout 120 xdotool search --sync --onlyvisible --class "^$class\$" | head -1)
+else
+    class=$stand
+    wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+fi
 [ -n "$wid" ] || { echo "no window for $stand"; kill "$pid"; exit 1; }
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$wid")"   # X, Y, WIDTH, HEIGHT
@@ -31,11 +41,15 @@ want_w=$(px 992) want_h=$(px "$client_h")
 
 wm_class=$(xprop -id "$wid" WM_CLASS)
 echo "$wm_class"
-[[ "$wm_class" == *"\"$stand\"" ]] || { echo "WM_CLASS does not name $stand"; kill "$pid"; exit 1; }
+[[ "$wm_class" == *"\"$class\"" ]] || { echo "WM_CLASS does not name $class"; kill "$pid"; exit 1; }
 
 xdotool mousemove --window "$wid" "$(px 337)" "$(px 644)" click 1   # «Эксперимент»
-sleep 1
-scene=$("$grab" "$X" "$Y" "$WIDTH" "$HEIGHT" "$out/experiment.png" "$(px "$sx")" "$(px "$sy")")
+# The page shows after the next redraw (slower under Wine): poll for at most 30 s.
+for _ in $(seq 1 30); do
+    sleep 1
+    scene=$("$grab" "$X" "$Y" "$WIDTH" "$HEIGHT" "$out/experiment.png" "$(px "$sx")" "$(px "$sy")")
+    [ "$scene" = "#000000" ] && break
+done
 echo "experiment page at ($sx,$sy): $scene"
 [ "$scene" = "#000000" ] || { echo "the scene is not shown"; kill "$pid"; exit 1; }
 
