@@ -124,6 +124,10 @@ public:
     // Nearest-neighbour scaling into Left <= x < Right, Top <= y < Bottom.
     void StretchDraw(const TRect& r, const TGraphic& graphic);
 
+    // Draw restricted to the graphic's pixels inside `parts` (in the graphic's coordinates):
+    // the same as Draw wherever the graphic outside them holds only its transparent colour.
+    void DrawParts(int x, int y, const TGraphic& graphic, std::span<const TRect> parts);
+
     // Copies the pixels of `source` inside each rectangle onto the same place of the raster,
     // clipped to both; `source` is read as Format_RGB32. One change notice for all of them.
     void CopyRects(const QImage& source, std::span<const TRect> rects);
@@ -134,6 +138,8 @@ public:
 
     TColor Pixel(int x, int y) const;       // clInvalid outside the raster
     void SetPixel(int x, int y, TColor c);  // outside the raster: nothing happens
+    // SetPixel at each point, with one change notice for all those on the raster.
+    void SetPixels(std::span<const QPoint> points, TColor c);
     TPixelRef Pixels(int x, int y) { return TPixelRef(this, x, y); }
 
     QImage& Raster() { return *raster_; }
