@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,19 @@ Rows<QRgb> WritableRows(QImage& img) {
 Rows<const QRgb> ReadableRows(const QImage& img) {
     return {reinterpret_cast<const QRgb*>(img.constBits()),
             i64(img.bytesPerLine()) / i64(sizeof(QRgb))};
+}
+
+// floor(x) and ceil(x) of a finite x with |x| < 2^52. std::floor of a long double and its
+// conversion to an integer each switch the x87 rounding mode there and back, which costs more
+// than the rest of a band's row. The double nearest x is never past an integer that x has not
+// reached, so its truncation is floor(x) or ceil(x), and one exact comparison tells which.
+i64 FloorToInt(long double x) {
+    const i64 i = i64(double(x));
+    return static_cast<long double>(i) > x ? i - 1 : i;
+}
+i64 CeilToInt(long double x) {
+    const i64 i = i64(double(x));
+    return static_cast<long double>(i) < x ? i + 1 : i;
 }
 
 // Fills the rectangle [left, right) x [top, bottom), clipped to the image.
@@ -187,12 +201,38 @@ TPixelRef& TPixelRef::operator=(TColor c) {
     return *this;
 }
 
+// A slanted wide band's row spans cost a square root and divisions in long double per row, and
+// a redraw draws the same bands (the arrow heads) again and again: the spans of the last bands
+// drawn are kept, keyed by everything they depend on.
+struct TCanvas::BandRows {
+    struct Key {
+        int x0, y0, x1, y1, width, rasterWidth, rasterHeight;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            size_t h = 0;
+            for (const int v : {k.x0, k.y0, k.x1, k.y1, k.width, k.rasterWidth, k.rasterHeight})
+                h = h * 1000003u ^ std::hash<int>()(v);
+            return h;
+        }
+    };
+    struct Span {
+        i64 row, first, last;  // pixels first..last of the row
+    };
+    // Enough for every band of a scene; a scene drawing more starts the collection afresh.
+    static constexpr size_t kCapacity = 256;
+    std::unordered_map<Key, std::vector<Span>, Hash> spans;
+};
+
 TCanvas::TCanvas(QImage* raster, std::function<void()> changed)
-    : raster_(raster), changed_(std::move(changed)) {
+    : raster_(raster), changed_(std::move(changed)), bandRows_(std::make_unique<BandRows>()) {
     // The pixel code below addresses 32-bit pixels; any other layout is converted once here.
     if (!raster_->isNull() && raster_->format() != QImage::Format_RGB32)
         *raster_ = raster_->convertToFormat(QImage::Format_RGB32);
 }
+
+TCanvas::~TCanvas() = default;
 
 void TCanvas::Damage(i64 left, i64 top, i64 right, i64 bottom) {
     if (!damage_) return;
@@ -336,21 +376,21 @@ void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
     const ld vx = bx - ax, vy = by - ay;
     const ld len = std::sqrt(vx * vx + vy * vy);
 
-    const i64 rowFirst = std::max<i64>(0, i64(std::floor(std::min(ay, by) - r - c)));
-    const i64 rowLast = std::min<i64>(Height() - 1, i64(std::ceil(std::max(ay, by) + r - c)));
+    const i64 rowFirst = std::max<i64>(0, FloorToInt(std::min(ay, by) - r - c));
+    const i64 rowLast = std::min<i64>(Height() - 1, CeilToInt(std::max(ay, by) + r - c));
     const QRgb pen = PixelFromColor(Pen.Color);
     const Rows<QRgb> rows = WritableRows(*raster_);
     // Every covered pixel lies within r of the segment: the box of its ends grown by r, with a
     // pixel to spare against rounding.
     if (damage_ && rowFirst <= rowLast) {
-        Damage(i64(std::floor(std::min(ax, bx) - r - c)) - 1, rowFirst,
-               i64(std::ceil(std::max(ax, bx) + r - c)) + 2, rowLast + 1);
+        Damage(FloorToInt(std::min(ax, bx) - r - c) - 1, rowFirst,
+               CeilToInt(std::max(ax, bx) + r - c) + 2, rowLast + 1);
     }
     // Pixel px of a row is covered when lo < px + c < hi (given lo < hi): the visible pixels
     // [first, last] of that, empty when first > last.
     auto span = [&](ld lo, ld hi) {
-        return std::pair{std::max<i64>(0, i64(std::floor(lo - c)) + 1),
-                         std::min<i64>(Width() - 1, i64(std::ceil(hi - c)) - 1)};
+        return std::pair{std::max<i64>(0, FloorToInt(lo - c) + 1),
+                         std::min<i64>(Width() - 1, CeilToInt(hi - c) - 1)};
     };
     auto fillSpan = [&](i64 py, std::pair<i64, i64> s) {
         if (s.first <= s.second) std::fill(rows[py] + s.first, rows[py] + s.second + 1, pen);
@@ -394,6 +434,15 @@ void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
         return;
     }
 
+    const BandRows::Key key{x0, y0, x1, y1, width, Width(), Height()};
+    auto& known = bandRows_->spans;
+    if (const auto found = known.find(key); found != known.end()) {
+        for (const BandRows::Span& s : found->second) fillSpan(s.row, {s.first, s.last});
+        return;
+    }
+    if (known.size() >= BandRows::kCapacity) known.clear();
+    std::vector<BandRows::Span>& spans = known[key];
+
     // The segment's unit vector and normal do not change from row to row.
     const ld ux = len > 0 ? vx / len : 0, uy = len > 0 ? vy / len : 0, nx = -uy, ny = ux;
     for (i64 py = rowFirst; py <= rowLast; ++py) {
@@ -425,7 +474,11 @@ void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
         slab(nx, -nx * ax + ny * (yc - ay), -r, r);
         slab(ux, -ux * ax + uy * (yc - ay), -1e-9L, len + 1e-9L);
         unite(a, b);
-        fillRow(py, lo, hi);
+        if (!(lo < hi)) continue;
+        const auto [first, last] = span(lo, hi);
+        if (first > last) continue;
+        spans.push_back({py, first, last});
+        fillSpan(py, {first, last});
     }
 }
 

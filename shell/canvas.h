@@ -91,6 +91,7 @@ public:
     // The canvas draws on `raster` (Format_RGB32, owned elsewhere). `changed` is called after
     // every drawing operation so the control that shows the raster can schedule a repaint.
     explicit TCanvas(QImage* raster, std::function<void()> changed = {});
+    ~TCanvas();
 
     TPen Pen;
     TBrush Brush;
@@ -163,6 +164,9 @@ private:
     mutable std::optional<TFont> fontKey_;
     mutable QFont font_;
     mutable std::optional<QFontMetrics> fontMetrics_;
+    // The rows of the slanted wide bands drawn lately, reused when the same band is drawn again.
+    struct BandRows;
+    std::unique_ptr<BandRows> bandRows_;
 };
 
 // A bitmap picture's raster, or the scene raster of a picture-less image: Format_RGB32 pixels,

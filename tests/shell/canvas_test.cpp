@@ -334,6 +334,57 @@ TEST_F(WideLineTest, SlantedBandContainsTheThinLineAndStaysNearTheSegment) {
     }
 }
 
+// A canvas draws a band it drew before exactly as a fresh canvas draws it, also once its raster
+// has another size, and after a thousand other bands.
+TEST_F(WideLineTest, BandsDrawnAgainCoverTheSamePixels) {
+    struct Band {
+        Point from, to;
+        int width;
+    };
+    std::vector<Band> bands = {{{40, 10}, {50, 14}, 3},
+                               {{40, 10}, {50, 14}, 5},
+                               {{50, 14}, {40, 18}, 3},
+                               {{-9, 3}, {70, 45}, 4},
+                               {{55, -5}, {3, 44}, 2}};
+    unsigned seed = 99;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + int((seed >> 8) % unsigned(hi - lo + 1));
+    };
+    auto random = [&] {
+        return Band{{next(-20, 80), next(-20, 60)}, {next(-20, 80), next(-20, 60)}, next(2, 7)};
+    };
+    for (int k = 0; k < 60; ++k) bands.push_back(random());
+    auto fresh = [](const Band& b, int w, int h) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(PixelFromColor(kBackground));
+        TCanvas canvas(&image);
+        canvas.Pen.SetWidth(b.width);
+        canvas.MoveTo(b.from.first, b.from.second);
+        canvas.LineTo(b.to.first, b.to.second);
+        return image;
+    };
+    Make(60, 40);
+    const QSize sizes[] = {{60, 40}, {60, 40}, {47, 52}, {60, 40}, {60, 40}};
+    for (size_t pass = 0; pass < std::size(sizes); ++pass) {
+        const QSize size = sizes[pass];
+        raster_ = QImage(size, QImage::Format_RGB32);  // the canvas keeps drawing on raster_
+        if (pass == 3) {
+            for (int k = 0; k < 1000; ++k) bands.push_back(random());
+        }
+        for (const Band& b : bands) {
+            SCOPED_TRACE(::testing::Message()
+                         << "pass " << pass << ": " << b.from.first << "," << b.from.second
+                         << " -> " << b.to.first << "," << b.to.second << " width " << b.width);
+            raster_.fill(PixelFromColor(kBackground));
+            canvas_->Pen.SetWidth(b.width);
+            canvas_->MoveTo(b.from.first, b.from.second);
+            canvas_->LineTo(b.to.first, b.to.second);
+            ASSERT_EQ(raster_, fresh(b, size.width(), size.height()));
+        }
+    }
+}
+
 TEST_F(WideLineTest, HugeWideLineIsClipped) {
     Make(50, 30);
     canvas_->Pen.SetWidth(3);
