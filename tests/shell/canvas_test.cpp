@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -229,11 +230,8 @@ TEST_F(ThinLineTest, EverySegmentSetsExactlyThePixelsOfTheRule) {
         {{0, 0}, {59, 39}},
         {{59, 0}, {0, 39}},
     };
-    unsigned seed = 12345;
-    auto next = [&seed](int lo, int hi) {
-        seed = seed * 1103515245u + 12345u;
-        return lo + int((seed >> 8) % unsigned(hi - lo + 1));
-    };
+    std::mt19937 rng(12345);
+    auto next = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     for (int k = 0; k < 300; ++k)
         segments.push_back({{next(-70, 130), next(-50, 90)}, {next(-70, 130), next(-50, 90)}});
     for (const auto& [from, to] : segments) {
@@ -346,11 +344,8 @@ TEST_F(WideLineTest, BandsDrawnAgainCoverTheSamePixels) {
                                {{50, 14}, {40, 18}, 3},
                                {{-9, 3}, {70, 45}, 4},
                                {{55, -5}, {3, 44}, 2}};
-    unsigned seed = 99;
-    auto next = [&seed](int lo, int hi) {
-        seed = seed * 1103515245u + 12345u;
-        return lo + int((seed >> 8) % unsigned(hi - lo + 1));
-    };
+    std::mt19937 rng(99);
+    auto next = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto random = [&] {
         return Band{{next(-20, 80), next(-20, 60)}, {next(-20, 80), next(-20, 60)}, next(2, 7)};
     };
