@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "convert.h"
@@ -29,11 +31,33 @@ i128 FloorDiv(i128 a, i128 b) {
     return q;
 }
 
-QRgb* Row(QImage& img, int y) {
-    return reinterpret_cast<QRgb*>(img.scanLine(y));
+// The rows of a Format_RGB32 image, addressed from its first pixel. Taken once per operation,
+// they detach a shared raster once rather than at every row or pixel as scanLine() would.
+template <typename Pixel>
+struct Rows {
+    Pixel* base;
+    i64 stride;  // in pixels
+    Pixel* operator[](i64 y) const { return base + y * stride; }
+};
+Rows<QRgb> WritableRows(QImage& img) {
+    return {reinterpret_cast<QRgb*>(img.bits()), i64(img.bytesPerLine()) / i64(sizeof(QRgb))};
 }
-const QRgb* Row(const QImage& img, int y) {
-    return reinterpret_cast<const QRgb*>(img.constScanLine(y));
+Rows<const QRgb> ReadableRows(const QImage& img) {
+    return {reinterpret_cast<const QRgb*>(img.constBits()),
+            i64(img.bytesPerLine()) / i64(sizeof(QRgb))};
+}
+
+// floor(x) and ceil(x) of a finite x with |x| < 2^52. std::floor of a long double and its
+// conversion to an integer each switch the x87 rounding mode there and back, which costs more
+// than the rest of a band's row. The double nearest x is never past an integer that x has not
+// reached, so its truncation is floor(x) or ceil(x), and one exact comparison tells which.
+i64 FloorToInt(long double x) {
+    const i64 i = i64(double(x));
+    return static_cast<long double>(i) > x ? i - 1 : i;
+}
+i64 CeilToInt(long double x) {
+    const i64 i = i64(double(x));
+    return static_cast<long double>(i) < x ? i + 1 : i;
 }
 
 // Fills the rectangle [left, right) x [top, bottom), clipped to the image.
@@ -41,10 +65,8 @@ void FillClipped(QImage& img, i64 left, i64 top, i64 right, i64 bottom, QRgb pix
     const i64 x0 = std::max<i64>(left, 0), x1 = std::min<i64>(right, img.width());
     const i64 y0 = std::max<i64>(top, 0), y1 = std::min<i64>(bottom, img.height());
     if (x0 >= x1 || y0 >= y1) return;
-    for (i64 y = y0; y < y1; ++y) {
-        QRgb* row = Row(img, int(y));
-        std::fill(row + x0, row + x1, pixel);
-    }
+    const Rows<QRgb> rows = WritableRows(img);
+    for (i64 y = y0; y < y1; ++y) std::fill(rows[y] + x0, rows[y] + x1, pixel);
 }
 
 // Destination-to-source index maps of a nearest-neighbour scaling of `srcLen` pixels onto
@@ -70,6 +92,38 @@ std::vector<int> SampleMap(i64 dstStart, i64 dstLen, i64 srcLen, i64 from, i64 t
     return map;
 }
 
+QImage AsRgb32(const QImage& image) {
+    return image.format() == QImage::Format_RGB32 ? image
+                                                  : image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The colour a graphic leaves out when drawn, if any.
+std::optional<TColor> KeyOf(const TGraphic& graphic) {
+    return graphic.Transparent ? graphic.TransparentColor() : std::nullopt;
+}
+
+// Destination pixel (x, y) of the block [x0, x1) x [y0, y1) takes source pixel (x - left,
+// y - top); the block lies inside both images. With a key, source pixels of that colour leave
+// the destination as it was.
+void CopyBlock(Rows<QRgb> dst, Rows<const QRgb> src, i64 left, i64 top, i64 x0, i64 y0, i64 x1,
+               i64 y1, std::optional<TColor> key) {
+    const QRgb keyPixel = key ? PixelFromColor(*key) : 0;
+    for (i64 y = y0; y < y1; ++y) {
+        const QRgb* s = src[y - top] + (x0 - left);
+        QRgb* d = dst[y] + x0;
+        const i64 n = x1 - x0;
+        // Written as selects rather than branches so that the compiler can vectorise them.
+        if (key) {
+            for (i64 c = 0; c < n; ++c) {
+                const QRgb p = s[c] | 0xFF000000u;
+                d[c] = p != keyPixel ? p : d[c];
+            }
+        } else {
+            for (i64 c = 0; c < n; ++c) d[c] = s[c] | 0xFF000000u;
+        }
+    }
+}
+
 // Copies `src` scaled into [left, right) x [top, bottom) of `dst`, touching only the visible
 // destination pixels. With a key, source pixels of that colour leave the destination as it was.
 void StretchCopy(QImage& dst, i64 left, i64 top, i64 right, i64 bottom, const QImage& src,
@@ -81,29 +135,17 @@ void StretchCopy(QImage& dst, i64 left, i64 top, i64 right, i64 bottom, const QI
     if (x0 >= x1 || y0 >= y1) return;
 
     const QRgb keyPixel = key ? PixelFromColor(*key) : 0;
+    const Rows<QRgb> dstRows = WritableRows(dst);
+    const Rows<const QRgb> srcRows = ReadableRows(src);
     if (w == src.width() && h == src.height()) {
-        // Natural size: destination pixel (x, y) takes source pixel (x - left, y - top).
-        for (i64 y = y0; y < y1; ++y) {
-            const QRgb* s = Row(src, int(y - top)) + (x0 - left);
-            QRgb* d = Row(dst, int(y)) + x0;
-            const i64 n = x1 - x0;
-            // Written as selects rather than branches so that the compiler can vectorise them.
-            if (key) {
-                for (i64 c = 0; c < n; ++c) {
-                    const QRgb p = s[c] | 0xFF000000u;
-                    d[c] = p != keyPixel ? p : d[c];
-                }
-            } else {
-                for (i64 c = 0; c < n; ++c) d[c] = s[c] | 0xFF000000u;
-            }
-        }
+        CopyBlock(dstRows, srcRows, left, top, x0, y0, x1, y1, key);
         return;
     }
     const std::vector<int> cols = SampleMap(left, w, src.width(), x0, x1);
     const std::vector<int> rows = SampleMap(top, h, src.height(), y0, y1);
     for (i64 y = y0; y < y1; ++y) {
-        const QRgb* s = Row(src, rows[size_t(y - y0)]);
-        QRgb* d = Row(dst, int(y)) + x0;
+        const QRgb* s = srcRows[rows[size_t(y - y0)]];
+        QRgb* d = dstRows[y] + x0;
         if (key) {
             for (size_t c = 0; c < cols.size(); ++c) {
                 const QRgb p = s[cols[c]] | 0xFF000000u;
@@ -159,12 +201,38 @@ TPixelRef& TPixelRef::operator=(TColor c) {
     return *this;
 }
 
+// A slanted wide band's row spans cost a square root and divisions in long double per row, and
+// a redraw draws the same bands (the arrow heads) again and again: the spans of the last bands
+// drawn are kept, keyed by everything they depend on.
+struct TCanvas::BandRows {
+    struct Key {
+        int x0, y0, x1, y1, width, rasterWidth, rasterHeight;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            size_t h = 0;
+            for (const int v : {k.x0, k.y0, k.x1, k.y1, k.width, k.rasterWidth, k.rasterHeight})
+                h = h * 1000003u ^ std::hash<int>()(v);
+            return h;
+        }
+    };
+    struct Span {
+        i64 row, first, last;  // pixels first..last of the row
+    };
+    // Enough for every band of a scene; a scene drawing more starts the collection afresh.
+    static constexpr size_t kCapacity = 256;
+    std::unordered_map<Key, std::vector<Span>, Hash> spans;
+};
+
 TCanvas::TCanvas(QImage* raster, std::function<void()> changed)
-    : raster_(raster), changed_(std::move(changed)) {
+    : raster_(raster), changed_(std::move(changed)), bandRows_(std::make_unique<BandRows>()) {
     // The pixel code below addresses 32-bit pixels; any other layout is converted once here.
     if (!raster_->isNull() && raster_->format() != QImage::Format_RGB32)
         *raster_ = raster_->convertToFormat(QImage::Format_RGB32);
 }
+
+TCanvas::~TCanvas() = default;
 
 void TCanvas::Damage(i64 left, i64 top, i64 right, i64 bottom) {
     if (!damage_) return;
@@ -275,10 +343,23 @@ void TCanvas::PlotThin(int x0, int y0, int x1, int y1, bool dashed) {
     }
 
     const QRgb pen = PixelFromColor(Pen.Color), gap = PixelFromColor(Brush.Color);
+    if (first >= last) return;
+    const Rows<QRgb> rows = WritableRows(*raster_);
+    // The minor offset step by step without a division: the numerator 2 i |d_minor| + n grows
+    // by 2 |d_minor| <= 2 n per step, so its remainder modulo 2 n wraps at most once a step.
+    const i64 twoN = 2 * n, twoM = 2 * minorAbs;
+    i64 minor = minorAt(first);
+    i64 rem = i64((2 * i128(first) * minorAbs + n) % twoN);
+    i64 major = majorStart + majorStep * first;
     for (i64 i = first; i < last; ++i) {
-        const i64 major = majorStart + majorStep * i, minor = minorAt(i);
-        const int px = int(xMajor ? major : minor), py = int(xMajor ? minor : major);
-        Row(*raster_, py)[px] = (!dashed || i % kDashPeriod < kDashOn) ? pen : gap;
+        const i64 px = xMajor ? major : minor, py = xMajor ? minor : major;
+        rows[py][px] = (!dashed || i % kDashPeriod < kDashOn) ? pen : gap;
+        major += majorStep;
+        rem += twoM;
+        if (rem >= twoN) {
+            rem -= twoN;
+            minor += minorStep;
+        }
     }
 }
 
@@ -295,23 +376,27 @@ void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
     const ld vx = bx - ax, vy = by - ay;
     const ld len = std::sqrt(vx * vx + vy * vy);
 
-    const i64 rowFirst = std::max<i64>(0, i64(std::floor(std::min(ay, by) - r - c)));
-    const i64 rowLast = std::min<i64>(Height() - 1, i64(std::ceil(std::max(ay, by) + r - c)));
+    const i64 rowFirst = std::max<i64>(0, FloorToInt(std::min(ay, by) - r - c));
+    const i64 rowLast = std::min<i64>(Height() - 1, CeilToInt(std::max(ay, by) + r - c));
     const QRgb pen = PixelFromColor(Pen.Color);
+    const Rows<QRgb> rows = WritableRows(*raster_);
     // Every covered pixel lies within r of the segment: the box of its ends grown by r, with a
     // pixel to spare against rounding.
     if (damage_ && rowFirst <= rowLast) {
-        Damage(i64(std::floor(std::min(ax, bx) - r - c)) - 1, rowFirst,
-               i64(std::ceil(std::max(ax, bx) + r - c)) + 2, rowLast + 1);
+        Damage(FloorToInt(std::min(ax, bx) - r - c) - 1, rowFirst,
+               CeilToInt(std::max(ax, bx) + r - c) + 2, rowLast + 1);
     }
-    // Pixel px of row py is covered when lo < px + c < hi.
+    // Pixel px of a row is covered when lo < px + c < hi (given lo < hi): the visible pixels
+    // [first, last] of that, empty when first > last.
+    auto span = [&](ld lo, ld hi) {
+        return std::pair{std::max<i64>(0, FloorToInt(lo - c) + 1),
+                         std::min<i64>(Width() - 1, CeilToInt(hi - c) - 1)};
+    };
+    auto fillSpan = [&](i64 py, std::pair<i64, i64> s) {
+        if (s.first <= s.second) std::fill(rows[py] + s.first, rows[py] + s.second + 1, pen);
+    };
     auto fillRow = [&](i64 py, ld lo, ld hi) {
-        if (!(lo < hi)) return;
-        const i64 xFirst = std::max<i64>(0, i64(std::floor(lo - c)) + 1);
-        const i64 xLast = std::min<i64>(Width() - 1, i64(std::ceil(hi - c)) - 1);
-        if (xFirst > xLast) return;
-        QRgb* row = Row(*raster_, int(py));
-        std::fill(row + xFirst, row + xLast + 1, pen);
+        if (lo < hi) fillSpan(py, span(lo, hi));
     };
 
     // Axis-parallel bands (the scale's bars, the grating's dashes, the arrows' shafts) have a
@@ -332,10 +417,11 @@ void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
         // Vertical: the rows whose centre lies between the ends take the full width; beyond
         // the ends the nearer cap gives the span.
         const ld yMin = std::min(ay, by), yMax = std::max(ay, by);
+        const std::pair<i64, i64> full = span(ax - r, ax + r);
         for (i64 py = rowFirst; py <= rowLast; ++py) {
             const ld yc = ld(py) + c;
             if (yc >= yMin && yc <= yMax) {
-                fillRow(py, ax - r, ax + r);
+                fillSpan(py, full);
                 continue;
             }
             ld reach = -INFINITY;
@@ -347,6 +433,15 @@ void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
         }
         return;
     }
+
+    const BandRows::Key key{x0, y0, x1, y1, width, Width(), Height()};
+    auto& known = bandRows_->spans;
+    if (const auto found = known.find(key); found != known.end()) {
+        for (const BandRows::Span& s : found->second) fillSpan(s.row, {s.first, s.last});
+        return;
+    }
+    if (known.size() >= BandRows::kCapacity) known.clear();
+    std::vector<BandRows::Span>& spans = known[key];
 
     // The segment's unit vector and normal do not change from row to row.
     const ld ux = len > 0 ? vx / len : 0, uy = len > 0 ? vy / len : 0, nx = -uy, ny = ux;
@@ -379,7 +474,11 @@ void TCanvas::PlotWide(int x0, int y0, int x1, int y1, int width) {
         slab(nx, -nx * ax + ny * (yc - ay), -r, r);
         slab(ux, -ux * ax + uy * (yc - ay), -1e-9L, len + 1e-9L);
         unite(a, b);
-        fillRow(py, lo, hi);
+        if (!(lo < hi)) continue;
+        const auto [first, last] = span(lo, hi);
+        if (first > last) continue;
+        spans.push_back({py, first, last});
+        fillSpan(py, {first, last});
     }
 }
 
@@ -437,40 +536,49 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
 void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
     // A shallow copy: should the graphic be this very raster, the first write detaches the
     // raster and the copy keeps reading the unchanged source.
-    const QImage src = graphic.Pixels();
-    StretchCopy(
-        *raster_, x, y, i64(x) + src.width(), i64(y) + src.height(),
-        src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32),
-        graphic.Transparent ? graphic.TransparentColor() : std::nullopt);
+    const QImage src = AsRgb32(graphic.Pixels());
+    StretchCopy(*raster_, x, y, i64(x) + src.width(), i64(y) + src.height(), src, KeyOf(graphic));
     Damage(x, y, i64(x) + src.width(), i64(y) + src.height());
     Changed();
 }
 
 void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
-    const QImage src = graphic.Pixels();
-    StretchCopy(
-        *raster_, r.Left, r.Top, r.Right, r.Bottom,
-        src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32),
-        graphic.Transparent ? graphic.TransparentColor() : std::nullopt);
+    StretchCopy(*raster_, r.Left, r.Top, r.Right, r.Bottom, AsRgb32(graphic.Pixels()),
+                KeyOf(graphic));
     Damage(r.Left, r.Top, r.Right, r.Bottom);
+    Changed();
+}
+
+void TCanvas::DrawParts(int x, int y, const TGraphic& graphic, std::span<const TRect> parts) {
+    const QImage src = AsRgb32(graphic.Pixels());
+    const std::optional<TColor> key = KeyOf(graphic);
+    // The raster's rows first: should the graphic be this very raster, that detaches it.
+    const Rows<QRgb> dstRows = WritableRows(*raster_);
+    const Rows<const QRgb> srcRows = ReadableRows(src);
+    for (const TRect& r : parts) {
+        // The part on the raster, clipped to the graphic and to the raster.
+        const i64 x0 = std::max<i64>(i64(x) + std::max(r.Left, 0), 0);
+        const i64 x1 = std::min<i64>(i64(x) + std::min(r.Right, src.width()), Width());
+        const i64 y0 = std::max<i64>(i64(y) + std::max(r.Top, 0), 0);
+        const i64 y1 = std::min<i64>(i64(y) + std::min(r.Bottom, src.height()), Height());
+        if (x0 >= x1 || y0 >= y1) continue;
+        CopyBlock(dstRows, srcRows, x, y, x0, y0, x1, y1, key);
+        Damage(x0, y0, x1, y1);
+    }
     Changed();
 }
 
 void TCanvas::CopyRects(const QImage& source, std::span<const TRect> rects) {
     if (rects.empty()) return;
-    const QImage src = source.format() == QImage::Format_RGB32
-                           ? source
-                           : source.convertToFormat(QImage::Format_RGB32);
+    const QImage src = AsRgb32(source);
     const int w = std::min(Width(), src.width()), h = std::min(Height(), src.height());
+    const Rows<QRgb> dstRows = WritableRows(*raster_);
+    const Rows<const QRgb> srcRows = ReadableRows(src);
     for (const TRect& r : rects) {
         const int x0 = std::max(r.Left, 0), x1 = std::min(r.Right, w);
         const int y0 = std::max(r.Top, 0), y1 = std::min(r.Bottom, h);
         if (x0 >= x1 || y0 >= y1) continue;
-        for (int y = y0; y < y1; ++y) {
-            const QRgb* s = Row(src, y) + x0;
-            QRgb* d = Row(*raster_, y) + x0;
-            for (int c = 0; c < x1 - x0; ++c) d[c] = s[c] | 0xFF000000u;
-        }
+        CopyBlock(dstRows, srcRows, 0, 0, x0, y0, x1, y1, std::nullopt);
         Damage(x0, y0, x1, y1);
     }
     Changed();
@@ -478,16 +586,28 @@ void TCanvas::CopyRects(const QImage& source, std::span<const TRect> rects) {
 
 TColor TCanvas::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return clInvalid;
-    const QImage& raster = *raster_;
-    return ColorFromPixel(Row(raster, y)[x]);
+    return ColorFromPixel(ReadableRows(*raster_)[y][x]);
 }
 
 // A write outside the raster changes nothing and so reports no change.
 void TCanvas::SetPixel(int x, int y, TColor c) {
-    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
-    Row(*raster_, y)[x] = PixelFromColor(c);
-    Damage(x, y, i64(x) + 1, i64(y) + 1);
-    Changed();
+    const QPoint p(x, y);
+    SetPixels({&p, 1}, c);
+}
+
+void TCanvas::SetPixels(std::span<const QPoint> points, TColor c) {
+    const int w = Width(), h = Height();
+    const QRgb pixel = PixelFromColor(c);
+    bool any = false;
+    Rows<QRgb> rows{};
+    for (const QPoint& p : points) {
+        if (p.x() < 0 || p.y() < 0 || p.x() >= w || p.y() >= h) continue;
+        if (!any) rows = WritableRows(*raster_);
+        any = true;
+        rows[p.y()][p.x()] = pixel;
+        Damage(p.x(), p.y(), i64(p.x()) + 1, i64(p.y()) + 1);
+    }
+    if (any) Changed();
 }
 
 TBitmap::TBitmap(int width, int height)

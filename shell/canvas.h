@@ -91,6 +91,7 @@ public:
     // The canvas draws on `raster` (Format_RGB32, owned elsewhere). `changed` is called after
     // every drawing operation so the control that shows the raster can schedule a repaint.
     explicit TCanvas(QImage* raster, std::function<void()> changed = {});
+    ~TCanvas();
 
     TPen Pen;
     TBrush Brush;
@@ -124,6 +125,10 @@ public:
     // Nearest-neighbour scaling into Left <= x < Right, Top <= y < Bottom.
     void StretchDraw(const TRect& r, const TGraphic& graphic);
 
+    // Draw restricted to the graphic's pixels inside `parts` (in the graphic's coordinates):
+    // the same as Draw wherever the graphic outside them holds only its transparent colour.
+    void DrawParts(int x, int y, const TGraphic& graphic, std::span<const TRect> parts);
+
     // Copies the pixels of `source` inside each rectangle onto the same place of the raster,
     // clipped to both; `source` is read as Format_RGB32. One change notice for all of them.
     void CopyRects(const QImage& source, std::span<const TRect> rects);
@@ -134,6 +139,8 @@ public:
 
     TColor Pixel(int x, int y) const;       // clInvalid outside the raster
     void SetPixel(int x, int y, TColor c);  // outside the raster: nothing happens
+    // SetPixel at each point, with one change notice for all those on the raster.
+    void SetPixels(std::span<const QPoint> points, TColor c);
     TPixelRef Pixels(int x, int y) { return TPixelRef(this, x, y); }
 
     QImage& Raster() { return *raster_; }
@@ -157,6 +164,9 @@ private:
     mutable std::optional<TFont> fontKey_;
     mutable QFont font_;
     mutable std::optional<QFontMetrics> fontMetrics_;
+    // The rows of the slanted wide bands drawn lately, reused when the same band is drawn again.
+    struct BandRows;
+    std::unique_ptr<BandRows> bandRows_;
 };
 
 // A bitmap picture's raster, or the scene raster of a picture-less image: Format_RGB32 pixels,

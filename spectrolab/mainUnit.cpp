@@ -252,11 +252,18 @@ void TForm1::paint_st() {
     // 17. The envelope, one sample per strip row c..c + lambda; at 760 nm the last sample falls
     // on row 760, below the strip, and is clipped.
     const std::vector<std::uint8_t>& envelope = EnvelopeColumns(lambdaC);
-    for (int i = 0; i <= lambdaC; ++i) strip->SetPixel(envelope[i], c + i, kEnvelopeGrey);
+    samples_.clear();
+    for (int i = 0; i <= lambdaC; ++i) samples_.emplace_back(envelope[i], c + i);
+    strip->SetPixels(samples_, kEnvelopeGrey);
 
     // 18. Copy the strip onto the scene. Its bottom-left pixel is black in every redraw, so black
-    // is its transparent colour and only the grey samples land on the scene.
-    scene->Draw(kStripLeft, kStripTop, *Img_mx->Picture());
+    // is its transparent colour and only the grey samples land on the scene. The strip is black
+    // outside what this redraw wrote on it, so only those parts need copying.
+    const TGraphic& stripPicture = *Img_mx->Picture();
+    if (stripPicture.Transparent && stripPicture.TransparentColor() == clBlack)
+        scene->DrawParts(kStripLeft, kStripTop, stripPicture, strip_damage_.Rects());
+    else
+        scene->Draw(kStripLeft, kStripTop, stripPicture);
 
     // 19.-20. The grating: dashes of length L with slits of length L between them.
     scene->Pen.Color = kGratingGrey;

@@ -2,9 +2,11 @@
 // The grating stand: its state, the scene renderer paint_st and the handlers of the experiment
 // page's controls. The controls themselves are built by TFormControls (form.h).
 #include <QChar>
+#include <QPoint>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "shell/controls.h"
 #include "spectrolab/form.h"
@@ -114,6 +116,7 @@ private:
     void StartRedraw(TCanvas* scene, TCanvas* strip, const TGraphic& fixed);
     void EndRedraw(TCanvas* scene, TCanvas* strip, const TGraphic& fixed);
     TDamage scene_damage_, strip_damage_;
+    std::vector<QPoint> samples_;  // the envelope's strip pixels of the current redraw
     std::optional<LastRedraw> last_redraw_;
 
     // Set while the redraw for order 1 that a maximum beyond the scale asks for is running, so

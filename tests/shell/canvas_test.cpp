@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -195,6 +197,54 @@ TEST_F(ThinLineTest, ClippedSlantedLinesMatchTheUnclippedLine) {
     }
 }
 
+// The thin rule written out directly for every column (row) of the raster: step i of the n
+// along the longer axis sets the pixel floor((2 i |d_minor| + n) / (2 n)) across it, i < n.
+PointSet ThinRule(int x0, int y0, int x1, int y1, int w, int h) {
+    const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+    const long long n = std::max(std::llabs(dx), std::llabs(dy));
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
+    const long long majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const long long minorDelta = xMajor ? dy : dx;
+    PointSet set;
+    for (long long major = 0; major < (xMajor ? w : h); ++major) {
+        const long long i = (major - majorStart) * majorStep;
+        if (i < 0 || i >= n) continue;
+        const __int128 offset = (2 * (__int128)i * std::llabs(minorDelta) + n) / (2 * (__int128)n);
+        const long long minor = minorStart + (minorDelta < 0 ? -1 : 1) * (long long)offset;
+        if (minor < 0 || minor >= (xMajor ? h : w)) continue;
+        set.push_back(xMajor ? Point{int(major), int(minor)} : Point{int(minor), int(major)});
+    }
+    std::sort(set.begin(), set.end());
+    return set;
+}
+
+// Random segments in every direction, most of them leaving the raster, and some as long as int
+// allows: each sets exactly the pixels of the rule.
+TEST_F(ThinLineTest, EverySegmentSetsExactlyThePixelsOfTheRule) {
+    std::vector<std::pair<Point, Point>> segments = {
+        {{INT_MIN, -3}, {INT_MAX, 45}},
+        {{INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}},
+        {{-1000000007, 19}, {999999937, 20}},
+        {{30, INT_MIN}, {31, INT_MAX}},
+        {{INT_MIN + 10, INT_MIN + 5}, {INT_MAX - 30, INT_MAX - 25}},
+        {{0, 0}, {59, 39}},
+        {{59, 0}, {0, 39}},
+    };
+    std::mt19937 rng(12345);
+    auto next = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int k = 0; k < 300; ++k)
+        segments.push_back({{next(-70, 130), next(-50, 90)}, {next(-70, 130), next(-50, 90)}});
+    for (const auto& [from, to] : segments) {
+        SCOPED_TRACE(::testing::Message()
+                     << from.first << "," << from.second << " -> " << to.first << "," << to.second);
+        Make(60, 40);
+        canvas_->MoveTo(from.first, from.second);
+        canvas_->LineTo(to.first, to.second);
+        ASSERT_EQ(Touched(), ThinRule(from.first, from.second, to.first, to.second, 60, 40));
+    }
+}
+
 // --- LineTo with a wide pen ---------------------------------------------------------------
 
 using WideLineTest = CanvasFixture;
@@ -279,6 +329,54 @@ TEST_F(WideLineTest, SlantedBandContainsTheThinLineAndStaysNearTheSegment) {
                 const double dist = std::hypot(x - (x0 + t * d.first), y - (y0 + t * d.second));
                 EXPECT_LE(dist, width / 2.0 + 0.75) << x << "," << y;
             }
+        }
+    }
+}
+
+// A canvas draws a band it drew before exactly as a fresh canvas draws it, also once its raster
+// has another size, and after a thousand other bands.
+TEST_F(WideLineTest, BandsDrawnAgainCoverTheSamePixels) {
+    struct Band {
+        Point from, to;
+        int width;
+    };
+    std::vector<Band> bands = {{{40, 10}, {50, 14}, 3},
+                               {{40, 10}, {50, 14}, 5},
+                               {{50, 14}, {40, 18}, 3},
+                               {{-9, 3}, {70, 45}, 4},
+                               {{55, -5}, {3, 44}, 2}};
+    std::mt19937 rng(99);
+    auto next = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto random = [&] {
+        return Band{{next(-20, 80), next(-20, 60)}, {next(-20, 80), next(-20, 60)}, next(2, 7)};
+    };
+    for (int k = 0; k < 60; ++k) bands.push_back(random());
+    auto fresh = [](const Band& b, int w, int h) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(PixelFromColor(kBackground));
+        TCanvas canvas(&image);
+        canvas.Pen.SetWidth(b.width);
+        canvas.MoveTo(b.from.first, b.from.second);
+        canvas.LineTo(b.to.first, b.to.second);
+        return image;
+    };
+    Make(60, 40);
+    const QSize sizes[] = {{60, 40}, {60, 40}, {47, 52}, {60, 40}, {60, 40}};
+    for (size_t pass = 0; pass < std::size(sizes); ++pass) {
+        const QSize size = sizes[pass];
+        raster_ = QImage(size, QImage::Format_RGB32);  // the canvas keeps drawing on raster_
+        if (pass == 3) {
+            for (int k = 0; k < 1000; ++k) bands.push_back(random());
+        }
+        for (const Band& b : bands) {
+            SCOPED_TRACE(::testing::Message()
+                         << "pass " << pass << ": " << b.from.first << "," << b.from.second
+                         << " -> " << b.to.first << "," << b.to.second << " width " << b.width);
+            raster_.fill(PixelFromColor(kBackground));
+            canvas_->Pen.SetWidth(b.width);
+            canvas_->MoveTo(b.from.first, b.from.second);
+            canvas_->LineTo(b.to.first, b.to.second);
+            ASSERT_EQ(raster_, fresh(b, size.width(), size.height()));
         }
     }
 }
@@ -389,8 +487,23 @@ TEST_F(PixelTest, ReadsOutsideYieldTheInvalidColourAndWritesOutsideChangeNothing
         EXPECT_EQ(TColor(canvas_->Pixels(p.first, p.second)), 0xFFFFFFFFu);
         canvas_->Pixels(p.first, p.second) = clRed;
     }
+    std::vector<QPoint> all;
+    for (const Point& p : outside) all.push_back({p.first, p.second});
+    canvas_->SetPixels(all, clRed);
     EXPECT_TRUE(Touched().empty());
     EXPECT_EQ(changes_, 0);
+}
+
+// Many pixels in one call: each point on the raster takes the colour, repeated ones too, the
+// others are passed over.
+TEST_F(PixelTest, SetPixelsWritesEachPointOnTheRaster) {
+    Make(30, 20);
+    const std::vector<QPoint> points = {{0, 0},  {29, 19}, {30, 19}, {5, -1},
+                                        {7, 11}, {7, 11},  {-3, 4},  {12, 19}};
+    canvas_->SetPixels(points, RGB(120, 120, 120));
+    EXPECT_EQ(Touched(), (PointSet{{0, 0}, {7, 11}, {12, 19}, {29, 19}}));
+    for (const auto& [x, y] : Touched()) EXPECT_EQ(canvas_->Pixel(x, y), RGB(120, 120, 120));
+    EXPECT_EQ(changes_, 1);
 }
 
 TEST_F(PixelTest, ColoursWrittenReadBackExactly) {
@@ -436,6 +549,19 @@ TEST_F(CanvasFixture, EveryDrawingOperationReportsOneChange) {
         {"Draw", [&](TCanvas& c) { c.Draw(3, 3, *bitmap); }, 1},
         {"StretchDraw", [&](TCanvas& c) { c.StretchDraw(Rect(0, 0, 50, 30), *bitmap); }, 1},
         {"Pixels write", [](TCanvas& c) { c.Pixels(1, 1) = clRed; }, 1},
+        {"SetPixels",
+         [](TCanvas& c) {
+             const QPoint points[] = {{1, 1}, {-1, 1}, {2, 3}, {70, 3}};
+             c.SetPixels(points, clRed);
+         },
+         1},
+        {"SetPixels all outside",
+         [](TCanvas& c) {
+             const QPoint points[] = {{-1, 1}, {60, 3}, {5, 40}};
+             c.SetPixels(points, clRed);
+         },
+         0},
+        {"DrawParts", [&](TCanvas& c) { c.DrawParts(3, 3, *bitmap, {}); }, 1},
         {"MoveTo", [](TCanvas& c) { c.MoveTo(7, 7); }, 0},
         {"Pixels read", [](TCanvas& c) { (void)TColor(c.Pixels(1, 1)); }, 0},
     };
@@ -699,6 +825,59 @@ TEST_F(BitmapTransparencyTest, ChangingTheCornerBetweenDrawsChangesWhatIsLeftOut
     EXPECT_GT(black, 0);
 }
 
+// Drawing only some parts of a picture: where the rest of the picture holds nothing but its
+// transparent colour, the raster ends as Draw leaves it, also with parts that overlap, reach
+// beyond the picture or are cut by the raster's edges; an opaque picture shows exactly its parts.
+TEST_F(CanvasFixture, DrawPartsOfAPictureLeavesWhatDrawLeaves) {
+    const std::vector<TRect> parts = {Rect(1, 1, 4, 3), Rect(2, 2, 6, 5), Rect(10, -3, 20, 4),
+                                      Rect(-5, 6, 2, 30), Rect(8, 7, 8, 9)};
+    auto inParts = [&](int x, int y) {
+        return std::any_of(parts.begin(), parts.end(), [&](const TRect& r) {
+            return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+        });
+    };
+    // Black everywhere but in the parts, where every third pixel and the bottom-left corner (the
+    // transparent colour) are black as well.
+    auto picture = TGraphic::NewBitmap(14, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 14; ++x)
+            picture->Bitmap()->Canvas()->Pixels(x, y) =
+                inParts(x, y) && (x + y) % 3 != 1 ? RGB(x * 17, y * 25, 200) : clBlack;
+    picture->Bitmap()->Canvas()->Pixels(0, 8) = clBlack;
+    ASSERT_EQ(picture->TransparentColor(), clBlack);
+    const Point places[] = {{3, 2}, {-5, -4}, {52, 35}, {-13, 38}, {INT_MIN, 0}, {INT_MAX, 5}};
+    for (const bool transparent : {true, false}) {
+        picture->Transparent = transparent;
+        for (const Point& at : places) {
+            SCOPED_TRACE(::testing::Message() << (transparent ? "transparent" : "opaque") << " at "
+                                              << at.first << "," << at.second);
+            QImage expected;
+            if (transparent) {
+                Make(60, 40);
+                canvas_->Draw(at.first, at.second, *picture);
+                expected = raster_.copy();
+            } else {
+                Make(60, 40);
+                expected = raster_.copy();
+                for (int y = 0; y < 9; ++y)
+                    for (int x = 0; x < 14; ++x) {
+                        const long long px = (long long)at.first + x, py = (long long)at.second + y;
+                        if (inParts(x, y) && px >= 0 && py >= 0 && px < 60 && py < 40)
+                            expected.setPixel(int(px), int(py), picture->Pixels().pixel(x, y));
+                    }
+            }
+            Make(60, 40);
+            canvas_->MoveTo(4, 4);
+            canvas_->DrawParts(at.first, at.second, *picture, parts);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 60; ++x)
+                    ASSERT_EQ(raster_.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+            EXPECT_EQ(changes_, 1);
+            EXPECT_EQ(canvas_->PenPos(), QPoint(4, 4));
+        }
+    }
+}
+
 // --- TBitmap ------------------------------------------------------------------------------
 
 TEST(BitmapTest, NewBitmapIsWhiteAndCopiesAreIndependent) {
@@ -776,6 +955,21 @@ TEST_F(CanvasFixture, DamageCoversEveryWriteAndCopyingItBackUndoesIt) {
              c.Pixels(0, 0) = clRed;
              c.Pixels(59, 39) = clRed;
              c.Pixels(60, 5) = clRed;
+         }},
+        {"pixels in one call, some outside",
+         [](TCanvas& c) {
+             std::vector<QPoint> points;
+             for (int y = -3; y < 45; ++y) points.push_back({40 + y * y / 60, y});
+             points.push_back({60, 5});
+             c.SetPixels(points, clRed);
+         }},
+        {"parts of a picture",
+         [](TCanvas& c) {
+             auto g = TGraphic::NewBitmap(9, 50);
+             g->Bitmap()->Canvas()->Brush.Color = clRed;
+             g->Bitmap()->Canvas()->FillRect(Rect(0, 0, 9, 50));
+             const TRect parts[] = {Rect(0, 0, 2, 7), Rect(3, 20, 9, 22), Rect(-4, 45, 3, 60)};
+             c.DrawParts(54, -3, *g, parts);
          }},
         {"italic text with overhang",
          [](TCanvas& c) {

@@ -27,13 +27,14 @@ constexpr TColor kGrey180 = RGB(180, 180, 180);
 constexpr TColor kGrey200 = RGB(200, 200, 200);
 
 struct Input {
-    int axis;              // A
-    int waveShift;         // nm above 380
-    double d;              // grating constant
-    int order;             // the chosen order as the handler set it
-    QString typed;         // the text of the wavelength read-out
-    TColor light;          // the spectrum's colour under the cursor's needle
-    const TGraphic* lens;  // the lens picture
+    int axis;               // A
+    int waveShift;          // nm above 380
+    double d;               // grating constant
+    int order;              // the chosen order as the handler set it
+    QString typed;          // the text of the wavelength read-out
+    TColor light;           // the spectrum's colour under the cursor's needle
+    const TGraphic* lens;   // the lens picture
+    bool stripTransparent;  // whether the envelope strip is copied leaving its black out
 };
 
 struct Place {
@@ -111,7 +112,7 @@ void Draw(const Input& in, int order, bool nested, Reference& out) {
         const double angle = double(kTwoPi * i / lambdaC);
         m.SetPixel(int(Round(40.0L + 40.0L * std::cos((long double)angle))), c + i, kGrey120);
     }
-    out.strip->Transparent = true;
+    out.strip->Transparent = in.stripTransparent;
     s.Draw(767, -155, *out.strip);
 
     s.Pen.Color = kGrey200;
@@ -220,7 +221,8 @@ protected:
                 order,
                 form->Ed_mkm->Text(),
                 SpectrumAt(needle),
-                form->Img_lin->Picture().get()};
+                form->Img_lin->Picture().get(),
+                form->Img_mx->Transparent()};
     }
 
     // The scene, strip, read-outs, targets and marks agree with the reference; the read-outs,
@@ -377,6 +379,21 @@ TEST_F(SceneEquivalence, FixedPartsFollowTheAxisRowAndTheLensPicture) {
         c.change(*form);
         form->paint_st();
         ExpectMatches(DrawReference(CurrentInput(form->order_k)), c.what);
+    }
+}
+
+// The envelope strip's image may be set opaque: the whole strip, black included, then covers
+// its place on the scene, and back to transparent only the envelope shows again.
+TEST_F(SceneEquivalence, AnOpaqueStripIsCopiedWhole) {
+    struct Case {
+        bool transparent;
+        int nm;
+    } cases[] = {{false, 450}, {false, 760}, {true, 600}, {true, 380}};
+    for (const auto& c : cases) {
+        form->Img_mx->SetTransparent(c.transparent);
+        SetWavelength(c.nm);
+        ExpectMatches(DrawReference(CurrentInput(form->order_k)),
+                      (c.transparent ? "transparent at " : "opaque at ") + std::to_string(c.nm));
     }
 }
 
