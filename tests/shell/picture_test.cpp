@@ -93,7 +93,7 @@ QByteArray EncodeGif(const GifLayout& layout) {
                                MakeMap(fl.localPalette).get()));
         std::vector<int> rows;
         if (fl.interlaced) {
-            for (const auto [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+            for (const auto& [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
                 for (int y = first; y < fl.height; y += step) rows.push_back(y);
         } else {
             for (int y = 0; y < fl.height; ++y) rows.push_back(y);
