@@ -126,18 +126,18 @@ std::shared_ptr<TGraphic> TGraphic::NewBitmap(int width, int height) {
     return g;
 }
 
-// The decoder of the frames not yet decoded: a second reader over the same bytes, positioned
-// after the last decoded frame, and the logical screen as that frame's disposal left it.
+// The decoder of frames not yet decoded: a second reader over the picture's bytes, at frame
+// `next`, and the logical screen as the frames before it left it.
 struct TGraphic::GifInfo::Decoder {
-    QByteArray data;  // shares the caller's bytes
     MemoryReader reader{};
     GifHandle gif;
     QImage screen;
-    QRgb backgroundPixel = 0;
+    int next = 0;
 
-    // Reads up to the next image descriptor and decodes that frame's palette indices, rows
-    // in picture order (an interlaced frame's four passes put back in place).
-    std::vector<GifByteType> NextRaster() {
+    // Reads up to the next image descriptor. With `decode`, returns that frame's palette
+    // indices, rows in picture order (an interlaced frame's four passes put back in place);
+    // otherwise steps over its compressed blocks without decompressing them.
+    std::vector<GifByteType> NextFrame(bool decode) {
         for (;;) {
             GifRecordType type = UNDEFINED_RECORD_TYPE;
             Check(gif.get(), DGifGetRecordType(gif.get(), &type));
@@ -146,15 +146,23 @@ struct TGraphic::GifInfo::Decoder {
             } else if (type == IMAGE_DESC_RECORD_TYPE) {
                 Check(gif.get(), DGifGetImageDesc(gif.get()));
                 CheckFrameSize(gif.get());
+                ++next;
                 const GifImageDesc& desc = gif->Image;
-                std::vector<GifByteType> raster(size_t(desc.Width) * size_t(desc.Height));
-                if (desc.Interlace) {
+                std::vector<GifByteType> raster;
+                if (!decode) {
+                    int codeSize = 0;
+                    GifByteType* block = nullptr;
+                    Check(gif.get(), DGifGetCode(gif.get(), &codeSize, &block));
+                    while (block) Check(gif.get(), DGifGetCodeNext(gif.get(), &block));
+                } else if (desc.Interlace) {
+                    raster.resize(size_t(desc.Width) * size_t(desc.Height));
                     static const int kOffset[] = {0, 4, 2, 1}, kJump[] = {8, 8, 4, 2};
                     for (int pass = 0; pass < 4; ++pass)
                         for (int y = kOffset[pass]; y < desc.Height; y += kJump[pass])
                             Check(gif.get(), DGifGetLine(gif.get(), &raster[size_t(y) * desc.Width],
                                                          desc.Width));
                 } else {
+                    raster.resize(size_t(desc.Width) * size_t(desc.Height));
                     Check(gif.get(), DGifGetLine(gif.get(), raster.data(), int(raster.size())));
                 }
                 return raster;
@@ -168,6 +176,16 @@ struct TGraphic::GifInfo::Decoder {
 TGraphic::GifInfo::GifInfo() = default;
 TGraphic::GifInfo::~GifInfo() = default;
 
+// Frame `index` covers the whole screen with opaque pixels and leaves nothing of what was
+// beneath it for later frames: the frames before it need not be decoded to compose it or any
+// frame after it.
+bool TGraphic::GifInfo::Covers(int index) const {
+    const GifFrame& f = frames[size_t(index)];
+    return f.left <= 0 && f.top <= 0 && f.left + f.width >= screenSize_.width() &&
+           f.top + f.height >= screenSize_.height() && f.transparentIndex < 0 &&
+           f.disposal != DISPOSE_PREVIOUS;
+}
+
 // Every frame is composed onto the logical screen as a viewer would show it:
 // - Before the first frame the screen holds the "background": the first frame's transparency
 //   colour when it has a transparency index (so that what the first frame leaves uncovered or
@@ -177,58 +195,77 @@ TGraphic::GifInfo::~GifInfo() = default;
 //   palette draw black.
 // - After a frame is shown its disposal applies: 0 and 1 keep it, 2 restores its rectangle to
 //   the background, 3 restores the screen as it was before the frame.
+// Frames are decoded in file order from the last decoded one, or from the start again when an
+// earlier frame is asked for; frames hidden under a later covering frame are stepped over.
 const QImage& TGraphic::GifInfo::Image(int index) const {
-    while (size_t(index) >= images_.size() && size_t(index) < frames.size()) {
-        // A frame that failed leaves the rest of the file unreadable: it fails again.
-        if (!decoder_) throw Exception(failure_);
+    const QImage& wanted = images_.at(size_t(index));
+    if (!wanted.isNull()) return wanted;
+    // A frame that failed leaves the rest of the file unreadable: it fails again.
+    if (!failure_.isEmpty()) throw Exception(failure_);
+    try {
+        if (!decoder_ || decoder_->next > index) {
+            auto d = std::make_unique<Decoder>();
+            d->gif = OpenGif(data_, d->reader);
+            d->screen = QImage(screenSize_, QImage::Format_RGB32);
+            d->screen.fill(backgroundPixel_);
+            decoder_ = std::move(d);
+        }
         Decoder& d = *decoder_;
-        const GifFrame& frame = frames[images_.size()];
-        std::vector<GifByteType> raster;
-        try {
-            raster = d.NextRaster();
-        } catch (const Exception& e) {
-            failure_ = QString::fromUtf8(e.what());
-            decoder_.reset();
-            throw;
+        while (d.next <= index) {
+            const int f = d.next;
+            bool needed = true;
+            for (int later = f + 1; later <= index && needed; ++later) needed = !Covers(later);
+            const std::vector<GifByteType> raster = d.NextFrame(needed);
+            if (needed) Compose(f, raster, d);
         }
-        const ColorMapObject* map =
-            d.gif->Image.ColorMap ? d.gif->Image.ColorMap : d.gif->SColorMap;
-        if (!map)
-            throw Exception(QStringLiteral("GIF frame %1 has no colour table").arg(images_.size()));
-
-        QImage& screen = d.screen;
-        const int screenW = screen.width(), screenH = screen.height();
-        const QImage before = frame.disposal == DISPOSE_PREVIOUS ? screen.copy() : QImage();
-        // The frame's rectangle clipped to the screen.
-        const int x0 = std::max(frame.left, 0), x1 = std::min(frame.left + frame.width, screenW);
-        const int y0 = std::max(frame.top, 0), y1 = std::min(frame.top + frame.height, screenH);
-        // The pixel of every index, looked up once per frame rather than once per pixel.
-        QRgb pixelOf[256];
-        for (int i = 0; i < 256; ++i)
-            pixelOf[i] = i < map->ColorCount ? PixelFromColor(PaletteColor(map, i))
-                                             : PixelFromColor(clBlack);
-        for (int y = y0; y < y1; ++y) {
-            const GifByteType* src = raster.data() + size_t(y - frame.top) * size_t(frame.width);
-            auto* dst = reinterpret_cast<QRgb*>(screen.scanLine(y));
-            for (int x = x0; x < x1; ++x) {
-                const int i = src[x - frame.left];
-                if (i == frame.transparentIndex) continue;
-                dst[x] = pixelOf[i];
-            }
-        }
-        images_.push_back(screen.copy());
-
-        if (frame.disposal == DISPOSE_BACKGROUND) {
-            for (int y = y0; y < y1; ++y) {
-                auto* dst = reinterpret_cast<QRgb*>(screen.scanLine(y));
-                std::fill(dst + x0, dst + std::max(x0, x1), d.backgroundPixel);
-            }
-        } else if (frame.disposal == DISPOSE_PREVIOUS) {
-            screen = before;
-        }
-        if (images_.size() == frames.size()) decoder_.reset();
+    } catch (const Exception& e) {
+        failure_ = QString::fromUtf8(e.what());
+        decoder_.reset();
+        throw;
     }
-    return images_.at(size_t(index));
+    if (std::none_of(images_.begin(), images_.end(), [](const QImage& i) { return i.isNull(); })) {
+        decoder_.reset();
+        data_ = QByteArray();
+    }
+    return wanted;
+}
+
+void TGraphic::GifInfo::Compose(int index, const std::vector<GifByteType>& raster,
+                                Decoder& d) const {
+    const GifFrame& frame = frames[size_t(index)];
+    const ColorMapObject* map = d.gif->Image.ColorMap ? d.gif->Image.ColorMap : d.gif->SColorMap;
+    if (!map) throw Exception(QStringLiteral("GIF frame %1 has no colour table").arg(index));
+
+    QImage& screen = d.screen;
+    const int screenW = screen.width(), screenH = screen.height();
+    const QImage before = frame.disposal == DISPOSE_PREVIOUS ? screen.copy() : QImage();
+    // The frame's rectangle clipped to the screen.
+    const int x0 = std::max(frame.left, 0), x1 = std::min(frame.left + frame.width, screenW);
+    const int y0 = std::max(frame.top, 0), y1 = std::min(frame.top + frame.height, screenH);
+    // The pixel of every index, looked up once per frame rather than once per pixel.
+    QRgb pixelOf[256];
+    for (int i = 0; i < 256; ++i)
+        pixelOf[i] =
+            i < map->ColorCount ? PixelFromColor(PaletteColor(map, i)) : PixelFromColor(clBlack);
+    for (int y = y0; y < y1; ++y) {
+        const GifByteType* src = raster.data() + size_t(y - frame.top) * size_t(frame.width);
+        auto* dst = reinterpret_cast<QRgb*>(screen.scanLine(y));
+        for (int x = x0; x < x1; ++x) {
+            const int i = src[x - frame.left];
+            if (i == frame.transparentIndex) continue;
+            dst[x] = pixelOf[i];
+        }
+    }
+    if (images_[size_t(index)].isNull()) images_[size_t(index)] = screen.copy();
+
+    if (frame.disposal == DISPOSE_BACKGROUND) {
+        for (int y = y0; y < y1; ++y) {
+            auto* dst = reinterpret_cast<QRgb*>(screen.scanLine(y));
+            std::fill(dst + x0, dst + std::max(x0, x1), backgroundPixel_);
+        }
+    } else if (frame.disposal == DISPOSE_PREVIOUS) {
+        screen = before;
+    }
 }
 
 // Reads the whole file's structure (screen, palettes, every frame's control block and
@@ -317,9 +354,7 @@ std::shared_ptr<TGraphic> TGraphic::FromGif(const QByteArray& data) {
     info->loopCount = loopAfterFrames.value_or(loopBeforeFrames.value_or(-1));
 
     const int screenW = gif->SWidth, screenH = gif->SHeight;
-    auto decoder = std::make_unique<GifInfo::Decoder>();
-    decoder->screen = QImage(screenW, screenH, QImage::Format_RGB32);
-    if (decoder->screen.isNull())
+    if (QImage(screenW, screenH, QImage::Format_RGB32).isNull())
         throw Exception(
             QStringLiteral("GIF picture has an unusable size %1 x %2").arg(screenW).arg(screenH));
     TColor background = clBlack;
@@ -327,11 +362,10 @@ std::shared_ptr<TGraphic> TGraphic::FromGif(const QByteArray& data) {
         background = *first;
     else if (global && gif->SBackGroundColor < global->ColorCount)
         background = PaletteColor(global, gif->SBackGroundColor);
-    decoder->backgroundPixel = PixelFromColor(background);
-    decoder->screen.fill(decoder->backgroundPixel);
-    decoder->data = data;
-    decoder->gif = OpenGif(decoder->data, decoder->reader);
-    info->decoder_ = std::move(decoder);
+    info->backgroundPixel_ = PixelFromColor(background);
+    info->screenSize_ = QSize(screenW, screenH);
+    info->data_ = data;
+    info->images_.resize(info->frames.size());
     info->Image(0);
 
     std::shared_ptr<TGraphic> g(new TGraphic);

@@ -50,9 +50,15 @@ public:
     private:
         friend class TGraphic;
         struct Decoder;
-        mutable std::unique_ptr<Decoder> decoder_;  // null once every frame is decoded
-        mutable std::vector<QImage> images_;        // the frames decoded so far
-        mutable QString failure_;                   // why the next frame cannot be decoded
+        bool Covers(int index) const;
+        void Compose(int index, const std::vector<unsigned char>& raster, Decoder& d) const;
+
+        mutable QByteArray data_;  // the file, until every frame is decoded
+        QSize screenSize_;
+        QRgb backgroundPixel_ = 0;
+        mutable std::unique_ptr<Decoder> decoder_;
+        mutable std::vector<QImage> images_;  // every frame; null until decoded
+        mutable QString failure_;             // why frames not yet decoded cannot be
     };
 
     static std::shared_ptr<TGraphic> FromBitmap(const QImage& image);

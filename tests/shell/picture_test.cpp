@@ -590,3 +590,47 @@ TEST_F(BrokenSecondFrameTest, AnimatorStopsOnTheFirstFrame) {
     EXPECT_EQ(animator.FrameIndex(), 0);
     EXPECT_EQ(PixelAt(shown, 2, 2), clRed);
 }
+
+// Frames hidden under a later full, opaque frame are stepped over when a later frame is asked
+// for first. Whatever the order of asking, every frame equals the frame composed in file order,
+// including where the full frame does not hide what came before (a transparency index, or a
+// disposal that brings the earlier screen back).
+TEST(GifCoveringFrameTest, AnyOrderOfAskingGivesTheFramesOfFileOrder) {
+    struct Case {
+        const char* name;
+        int transparentIndex;  // of the full frame
+        int disposal;          // of the full frame
+    };
+    const Case cases[] = {
+        {"opaque full frame", NO_TRANSPARENT_COLOR, DISPOSE_DO_NOT},
+        {"full frame disposed to the background", NO_TRANSPARENT_COLOR, DISPOSE_BACKGROUND},
+        {"full frame with a transparency index", 0, DISPOSE_DO_NOT},
+        {"full frame restoring the screen before it", NO_TRANSPARENT_COLOR, DISPOSE_PREVIOUS},
+    };
+    const std::vector<int> orders[] = {{3, 0, 1, 2, 4}, {4, 2}, {2, 1, 0}, {1, 4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GifLayout layout;
+        layout.width = 5, layout.height = 4;
+        layout.globalPalette = kPalette;
+        layout.backgroundIndex = 3;
+        GifFrameLayout full = Solid(0, 0, 5, 4, 2);
+        full.indices[7] = 0;  // (2, 1): white, or with a transparency index of 0 showing frame 1
+        full.transparentIndex = c.transparentIndex;
+        full.disposal = c.disposal;
+        GifFrameLayout corner = Solid(3, 2, 2, 2, 0);
+        corner.disposal = DISPOSE_BACKGROUND;
+        layout.frames = {Solid(0, 0, 3, 3, 1), Solid(2, 1, 1, 1, 0), full, corner,
+                         Solid(0, 3, 5, 1, 1)};
+        const QByteArray bytes = EncodeGif(layout);
+        const auto reference = TGraphic::FromGif(bytes);
+        std::vector<QImage> inFileOrder;
+        for (int f = 0; f < 5; ++f) inFileOrder.push_back(reference->Gif()->Image(f));
+        for (const std::vector<int>& order : orders) {
+            const auto gif = TGraphic::FromGif(bytes);
+            for (int f : order)
+                EXPECT_EQ(gif->Gif()->Image(f), inFileOrder[size_t(f)])
+                    << "frame " << f << " asked in an order starting " << order[0];
+        }
+    }
+}
