@@ -7,15 +7,29 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
-#endif
 
-bool PinLabFonts() {
-#ifdef Q_OS_WIN
-    return true;
-#else
-    // The machine's own configuration serves only to find the Liberation font files.
+#include <unistd.h>
+
+namespace pinned_fonts {
+
+// The four Liberation Sans faces where Debian's fonts-liberation2 puts them. Finding them here
+// spares the start-up a parse of the machine's whole fontconfig set-up (some twenty million
+// instructions, most of the program's start). Empty unless all four are there.
+QByteArrayList PackagedLiberationSans() {
+    static const char kDir[] = "/usr/share/fonts/truetype/liberation2/";
+    QByteArrayList files;
+    for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"}) {
+        const QByteArray file = QByteArray(kDir) + "LiberationSans-" + face + ".ttf";
+        if (access(file.constData(), R_OK) != 0) return {};
+        files << file;
+    }
+    return files;
+}
+
+// Elsewhere the machine's own configuration serves to find the Liberation Sans files.
+QByteArrayList LiberationSansFromSystemConfig() {
     FcConfig* system = FcInitLoadConfigAndFonts();
-    if (!system) return false;
+    if (!system) return {};
     QByteArrayList files;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Liberation Sans"));
@@ -31,6 +45,18 @@ bool PinLabFonts() {
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     FcConfigDestroy(system);
+    return files;
+}
+
+}  // namespace pinned_fonts
+#endif
+
+bool PinLabFonts() {
+#ifdef Q_OS_WIN
+    return true;
+#else
+    QByteArrayList files = pinned_fonts::PackagedLiberationSans();
+    if (files.isEmpty()) files = pinned_fonts::LiberationSansFromSystemConfig();
     if (files.isEmpty()) return false;
 
     // Every family asked for resolves to Liberation Sans; glyphs are greyscale-smoothed with

@@ -11,3 +11,14 @@ bool PinLabFonts();
 
 // The family the declared fonts resolve to once pinned.
 inline constexpr const char* kPinnedFamily = "Liberation Sans";
+
+#ifndef _WIN32
+#include <QByteArrayList>
+
+// Where the Liberation Sans files are found: first where Debian's fonts-liberation2 installs
+// them (all four faces or nothing), else through the machine's own fontconfig set-up.
+namespace pinned_fonts {
+QByteArrayList PackagedLiberationSans();
+QByteArrayList LiberationSansFromSystemConfig();
+}  // namespace pinned_fonts
+#endif

@@ -290,9 +290,20 @@ void TGIFAnimator::Advance() {
     if (animate_) timer_.start(CurrentDelayMs());
 }
 
+// Frames after the first are decoded when first shown. One whose data turns out broken stops
+// the animation on the first frame, which was decoded when the picture was loaded.
 void TGIFAnimator::paintEvent(QPaintEvent*) {
     const auto* info = gif_ ? gif_->Gif() : nullptr;
     if (!info || frame_ >= int(info->frames.size())) return;
+    const QImage* image = nullptr;
+    try {
+        image = &info->Image(frame_);
+    } catch (const Exception& e) {
+        qWarning("Animation stopped: %s", e.what());
+        SetAnimate(false);
+        frame_ = 0;
+        image = &info->Image(0);
+    }
     QPainter p(this);
-    p.drawImage(0, 0, info->frames[frame_].image);
+    p.drawImage(0, 0, *image);
 }

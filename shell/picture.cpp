@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,24 +45,58 @@ TColor PaletteColor(const ColorMapObject* map, int index) {
     return RGB(c.Red, c.Green, c.Blue);
 }
 
-// The NETSCAPE2.0 application extension, followed by its sub-block 1, lo, hi: the loop count
-// (0 = for ever). Searched among the blocks before any frame and at the end of the file.
-int LoopCount(const GifFileType* gif) {
-    auto scan = [](const ExtensionBlock* blocks, int count) {
-        for (int i = 0; i + 1 < count; ++i) {
-            const ExtensionBlock& app = blocks[i];
-            const ExtensionBlock& sub = blocks[i + 1];
-            if (app.Function == APPLICATION_EXT_FUNC_CODE && app.ByteCount == 11 &&
-                std::memcmp(app.Bytes, "NETSCAPE2.0", 11) == 0 &&
-                sub.Function == CONTINUE_EXT_FUNC_CODE && sub.ByteCount >= 3 && sub.Bytes[0] == 1)
-                return int(sub.Bytes[1]) | (int(sub.Bytes[2]) << 8);
-        }
-        return -1;
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+// A giflib reader over the bytes of `data`, which must outlive it.
+GifHandle OpenGif(const QByteArray& data, MemoryReader& reader) {
+    reader =
+        MemoryReader{reinterpret_cast<const GifByteType*>(data.constData()), size_t(data.size())};
+    int error = 0;
+    GifHandle gif(DGifOpen(&reader, ReadFromMemory, &error));
+    if (!gif) throw Exception(GifError(error));
+    return gif;
+}
+
+void Check(GifFileType* gif, int result) {
+    if (result == GIF_ERROR) throw Exception(GifError(gif->Error));
+}
+
+// One extension record, read through to its end: its function code, its first data block and
+// the first sub-block after it (where NETSCAPE2.0 keeps its loop count).
+struct Extension {
+    int function = 0;
+    QByteArray data;
+    std::optional<QByteArray> firstSub;
+};
+Extension ReadExtension(GifFileType* gif) {
+    auto bytes = [](const GifByteType* block) {
+        return QByteArray(reinterpret_cast<const char*>(block + 1), block[0]);
     };
-    int loops = scan(gif->ExtensionBlocks, gif->ExtensionBlockCount);
-    for (int f = 0; loops < 0 && f < gif->ImageCount; ++f)
-        loops = scan(gif->SavedImages[f].ExtensionBlocks, gif->SavedImages[f].ExtensionBlockCount);
-    return loops;
+    Extension ext;
+    GifByteType* block = nullptr;
+    Check(gif, DGifGetExtension(gif, &ext.function, &block));
+    if (block) ext.data = bytes(block);
+    while (block) {
+        Check(gif, DGifGetExtensionNext(gif, &block));
+        if (block && !ext.firstSub) ext.firstSub = bytes(block);
+    }
+    return ext;
+}
+
+// The loop count of a NETSCAPE2.0 application extension (sub-block 1, lo, hi; 0 = for ever).
+std::optional<int> LoopCountOf(const Extension& ext) {
+    if (ext.function != APPLICATION_EXT_FUNC_CODE || ext.data != QByteArray("NETSCAPE2.0") ||
+        !ext.firstSub || ext.firstSub->size() < 3 || ext.firstSub->at(0) != 1)
+        return std::nullopt;
+    const auto* sub = reinterpret_cast<const unsigned char*>(ext.firstSub->constData());
+    return int(sub[1]) | (int(sub[2]) << 8);
+}
+
+// The image descriptor just read, checked as giflib's whole-file reader checks it.
+void CheckFrameSize(GifFileType* gif) {
+    const GifImageDesc& desc = gif->Image;
+    if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > INT_MAX / desc.Height)
+        throw Exception(GifError(D_GIF_ERR_IMAGE_DEFECT));
 }
 
 // Qt's reader for exactly this format: data of another kind is an error, not a picture.
@@ -91,6 +126,66 @@ std::shared_ptr<TGraphic> TGraphic::NewBitmap(int width, int height) {
     return g;
 }
 
+// The decoder of frames not yet decoded: a second reader over the picture's bytes, at frame
+// `next`, and the logical screen as the frames before it left it.
+struct TGraphic::GifInfo::Decoder {
+    MemoryReader reader{};
+    GifHandle gif;
+    QImage screen;
+    int next = 0;
+
+    // Reads up to the next image descriptor. With `decode`, returns that frame's palette
+    // indices, rows in picture order (an interlaced frame's four passes put back in place);
+    // otherwise steps over its compressed blocks without decompressing them.
+    std::vector<GifByteType> NextFrame(bool decode) {
+        for (;;) {
+            GifRecordType type = UNDEFINED_RECORD_TYPE;
+            Check(gif.get(), DGifGetRecordType(gif.get(), &type));
+            if (type == EXTENSION_RECORD_TYPE) {
+                ReadExtension(gif.get());
+            } else if (type == IMAGE_DESC_RECORD_TYPE) {
+                Check(gif.get(), DGifGetImageDesc(gif.get()));
+                CheckFrameSize(gif.get());
+                ++next;
+                const GifImageDesc& desc = gif->Image;
+                std::vector<GifByteType> raster;
+                if (!decode) {
+                    int codeSize = 0;
+                    GifByteType* block = nullptr;
+                    Check(gif.get(), DGifGetCode(gif.get(), &codeSize, &block));
+                    while (block) Check(gif.get(), DGifGetCodeNext(gif.get(), &block));
+                } else if (desc.Interlace) {
+                    raster.resize(size_t(desc.Width) * size_t(desc.Height));
+                    static const int kOffset[] = {0, 4, 2, 1}, kJump[] = {8, 8, 4, 2};
+                    for (int pass = 0; pass < 4; ++pass)
+                        for (int y = kOffset[pass]; y < desc.Height; y += kJump[pass])
+                            Check(gif.get(), DGifGetLine(gif.get(), &raster[size_t(y) * desc.Width],
+                                                         desc.Width));
+                } else {
+                    raster.resize(size_t(desc.Width) * size_t(desc.Height));
+                    Check(gif.get(), DGifGetLine(gif.get(), raster.data(), int(raster.size())));
+                }
+                return raster;
+            } else {
+                throw Exception(QStringLiteral("GIF picture has fewer frames than it lists"));
+            }
+        }
+    }
+};
+
+TGraphic::GifInfo::GifInfo() = default;
+TGraphic::GifInfo::~GifInfo() = default;
+
+// Frame `index` covers the whole screen with opaque pixels and leaves nothing of what was
+// beneath it for later frames: the frames before it need not be decoded to compose it or any
+// frame after it.
+bool TGraphic::GifInfo::Covers(int index) const {
+    const GifFrame& f = frames[size_t(index)];
+    return f.left <= 0 && f.top <= 0 && f.left + f.width >= screenSize_.width() &&
+           f.top + f.height >= screenSize_.height() && f.transparentIndex < 0 &&
+           f.disposal != DISPOSE_PREVIOUS;
+}
+
 // Every frame is composed onto the logical screen as a viewer would show it:
 // - Before the first frame the screen holds the "background": the first frame's transparency
 //   colour when it has a transparency index (so that what the first frame leaves uncovered or
@@ -100,14 +195,85 @@ std::shared_ptr<TGraphic> TGraphic::NewBitmap(int width, int height) {
 //   palette draw black.
 // - After a frame is shown its disposal applies: 0 and 1 keep it, 2 restores its rectangle to
 //   the background, 3 restores the screen as it was before the frame.
+// Frames are decoded in file order from the last decoded one, or from the start again when an
+// earlier frame is asked for; frames hidden under a later covering frame are stepped over.
+const QImage& TGraphic::GifInfo::Image(int index) const {
+    const QImage& wanted = images_.at(size_t(index));
+    if (!wanted.isNull()) return wanted;
+    // A frame that failed leaves the rest of the file unreadable: it fails again.
+    if (!failure_.isEmpty()) throw Exception(failure_);
+    try {
+        if (!decoder_ || decoder_->next > index) {
+            auto d = std::make_unique<Decoder>();
+            d->gif = OpenGif(data_, d->reader);
+            d->screen = QImage(screenSize_, QImage::Format_RGB32);
+            d->screen.fill(backgroundPixel_);
+            decoder_ = std::move(d);
+        }
+        Decoder& d = *decoder_;
+        while (d.next <= index) {
+            const int f = d.next;
+            bool needed = true;
+            for (int later = f + 1; later <= index && needed; ++later) needed = !Covers(later);
+            const std::vector<GifByteType> raster = d.NextFrame(needed);
+            if (needed) Compose(f, raster, d);
+        }
+    } catch (const Exception& e) {
+        failure_ = QString::fromUtf8(e.what());
+        decoder_.reset();
+        throw;
+    }
+    if (std::none_of(images_.begin(), images_.end(), [](const QImage& i) { return i.isNull(); })) {
+        decoder_.reset();
+        data_ = QByteArray();
+    }
+    return wanted;
+}
+
+void TGraphic::GifInfo::Compose(int index, const std::vector<GifByteType>& raster,
+                                Decoder& d) const {
+    const GifFrame& frame = frames[size_t(index)];
+    const ColorMapObject* map = d.gif->Image.ColorMap ? d.gif->Image.ColorMap : d.gif->SColorMap;
+    if (!map) throw Exception(QStringLiteral("GIF frame %1 has no colour table").arg(index));
+
+    QImage& screen = d.screen;
+    const int screenW = screen.width(), screenH = screen.height();
+    const QImage before = frame.disposal == DISPOSE_PREVIOUS ? screen.copy() : QImage();
+    // The frame's rectangle clipped to the screen.
+    const int x0 = std::max(frame.left, 0), x1 = std::min(frame.left + frame.width, screenW);
+    const int y0 = std::max(frame.top, 0), y1 = std::min(frame.top + frame.height, screenH);
+    // The pixel of every index, looked up once per frame rather than once per pixel.
+    QRgb pixelOf[256];
+    for (int i = 0; i < 256; ++i)
+        pixelOf[i] =
+            i < map->ColorCount ? PixelFromColor(PaletteColor(map, i)) : PixelFromColor(clBlack);
+    for (int y = y0; y < y1; ++y) {
+        const GifByteType* src = raster.data() + size_t(y - frame.top) * size_t(frame.width);
+        auto* dst = reinterpret_cast<QRgb*>(screen.scanLine(y));
+        for (int x = x0; x < x1; ++x) {
+            const int i = src[x - frame.left];
+            if (i == frame.transparentIndex) continue;
+            dst[x] = pixelOf[i];
+        }
+    }
+    if (images_[size_t(index)].isNull()) images_[size_t(index)] = screen.copy();
+
+    if (frame.disposal == DISPOSE_BACKGROUND) {
+        for (int y = y0; y < y1; ++y) {
+            auto* dst = reinterpret_cast<QRgb*>(screen.scanLine(y));
+            std::fill(dst + x0, dst + std::max(x0, x1), backgroundPixel_);
+        }
+    } else if (frame.disposal == DISPOSE_PREVIOUS) {
+        screen = before;
+    }
+}
+
+// Reads the whole file's structure (screen, palettes, every frame's control block and
+// rectangle, the loop count) without decompressing any image, then decodes the first frame.
 std::shared_ptr<TGraphic> TGraphic::FromGif(const QByteArray& data) {
-    MemoryReader reader{reinterpret_cast<const GifByteType*>(data.constData()),
-                        size_t(data.size())};
-    int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, ReadFromMemory, &error));
-    if (!gif) throw Exception(GifError(error));
-    if (DGifSlurp(gif.get()) == GIF_ERROR) throw Exception(GifError(gif->Error));
-    if (gif->ImageCount <= 0) throw Exception(QStringLiteral("GIF picture has no frame"));
+    MemoryReader scanReader{};
+    const GifHandle scan = OpenGif(data, scanReader);
+    GifFileType* gif = scan.get();
 
     auto info = std::make_shared<GifInfo>();
     const ColorMapObject* global = gif->SColorMap;
@@ -116,87 +282,91 @@ std::shared_ptr<TGraphic> TGraphic::FromGif(const QByteArray& data) {
         for (int i = 0; i < global->ColorCount; ++i)
             info->globalPalette.push_back(PaletteColor(global, i));
     }
-    info->loopCount = LoopCount(gif.get());
+
+    // Extensions since the last frame: the next frame's control block is the first graphic
+    // control extension among them. The loop count is the first NETSCAPE2.0 block after the
+    // last frame, else the first before any frame.
+    std::vector<Extension> pending;
+    std::optional<int> loopBeforeFrames;
+    auto firstLoopIn = [](const std::vector<Extension>& extensions) -> std::optional<int> {
+        for (const Extension& ext : extensions)
+            if (const auto loops = LoopCountOf(ext)) return loops;
+        return std::nullopt;
+    };
+    for (bool done = false; !done;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        Check(gif, DGifGetRecordType(gif, &type));
+        switch (type) {
+            case EXTENSION_RECORD_TYPE:
+                pending.push_back(ReadExtension(gif));
+                break;
+            case IMAGE_DESC_RECORD_TYPE: {
+                Check(gif, DGifGetImageDesc(gif));
+                CheckFrameSize(gif);
+                const GifImageDesc& desc = gif->Image;
+                GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+                for (const Extension& ext : pending) {
+                    if (ext.function != GRAPHICS_EXT_FUNC_CODE) continue;
+                    if (DGifExtensionToGCB(
+                            size_t(ext.data.size()),
+                            reinterpret_cast<const GifByteType*>(ext.data.constData()),
+                            &gcb) == GIF_ERROR)
+                        gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0,
+                                                   NO_TRANSPARENT_COLOR};
+                    break;
+                }
+                if (!loopBeforeFrames) loopBeforeFrames = firstLoopIn(pending);
+                pending.clear();
+
+                const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : global;
+                if (!map)
+                    throw Exception(QStringLiteral("GIF frame %1 has no colour table")
+                                        .arg(info->frames.size()));
+                GifFrame frame;
+                frame.delay = gcb.DelayTime;
+                frame.disposal = gcb.DisposalMode;
+                frame.transparentIndex = gcb.TransparentColor;
+                if (gcb.TransparentColor >= 0 && gcb.TransparentColor < map->ColorCount)
+                    frame.transparentColor = PaletteColor(map, gcb.TransparentColor);
+                frame.left = desc.Left;
+                frame.top = desc.Top;
+                frame.width = desc.Width;
+                frame.height = desc.Height;
+                frame.localPaletteSize = desc.ColorMap ? desc.ColorMap->ColorCount : 0;
+                info->frames.push_back(frame);
+
+                // Steps over the compressed image: its blocks are read, not decompressed.
+                int codeSize = 0;
+                GifByteType* block = nullptr;
+                Check(gif, DGifGetCode(gif, &codeSize, &block));
+                while (block) Check(gif, DGifGetCodeNext(gif, &block));
+                break;
+            }
+            case TERMINATE_RECORD_TYPE:
+                done = true;
+                break;
+            default:
+                throw Exception(GifError(D_GIF_ERR_WRONG_RECORD));
+        }
+    }
+    if (info->frames.empty()) throw Exception(QStringLiteral("GIF picture has no frame"));
+    const std::optional<int> loopAfterFrames = firstLoopIn(pending);
+    info->loopCount = loopAfterFrames.value_or(loopBeforeFrames.value_or(-1));
 
     const int screenW = gif->SWidth, screenH = gif->SHeight;
-    QImage screen(screenW, screenH, QImage::Format_RGB32);
-    if (screen.isNull())
+    if (QImage(screenW, screenH, QImage::Format_RGB32).isNull())
         throw Exception(
             QStringLiteral("GIF picture has an unusable size %1 x %2").arg(screenW).arg(screenH));
-
-    std::vector<GraphicsControlBlock> controls(size_t(gif->ImageCount));
-    for (int f = 0; f < gif->ImageCount; ++f) {
-        GraphicsControlBlock& gcb = controls[size_t(f)];
-        if (DGifSavedExtensionToGCB(gif.get(), f, &gcb) == GIF_ERROR)
-            gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-    }
-
-    auto transparentColorOf = [&](int f) -> std::optional<TColor> {
-        const SavedImage& img = gif->SavedImages[f];
-        const ColorMapObject* map = img.ImageDesc.ColorMap ? img.ImageDesc.ColorMap : global;
-        const int index = controls[size_t(f)].TransparentColor;
-        if (index < 0 || !map || index >= map->ColorCount) return std::nullopt;
-        return PaletteColor(map, index);
-    };
-
     TColor background = clBlack;
-    if (const auto first = transparentColorOf(0))
+    if (const auto first = info->frames.front().transparentColor)
         background = *first;
     else if (global && gif->SBackGroundColor < global->ColorCount)
         background = PaletteColor(global, gif->SBackGroundColor);
-    const QRgb backgroundPixel = PixelFromColor(background);
-    screen.fill(backgroundPixel);
-
-    for (int f = 0; f < gif->ImageCount; ++f) {
-        const SavedImage& img = gif->SavedImages[f];
-        const GifImageDesc& desc = img.ImageDesc;
-        const GraphicsControlBlock& gcb = controls[size_t(f)];
-        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : global;
-        if (!map) throw Exception(QStringLiteral("GIF frame %1 has no colour table").arg(f));
-
-        GifFrame frame;
-        frame.delay = gcb.DelayTime;
-        frame.disposal = gcb.DisposalMode;
-        frame.transparentIndex = gcb.TransparentColor;
-        frame.transparentColor = transparentColorOf(f);
-        frame.left = desc.Left;
-        frame.top = desc.Top;
-        frame.width = desc.Width;
-        frame.height = desc.Height;
-        frame.localPaletteSize = desc.ColorMap ? desc.ColorMap->ColorCount : 0;
-
-        const QImage before = gcb.DisposalMode == DISPOSE_PREVIOUS ? screen.copy() : QImage();
-        // The frame's rectangle clipped to the screen.
-        const int x0 = std::max(desc.Left, 0), x1 = std::min(desc.Left + desc.Width, screenW);
-        const int y0 = std::max(desc.Top, 0), y1 = std::min(desc.Top + desc.Height, screenH);
-        if (img.RasterBits) {
-            // The pixel of every index, looked up once per frame rather than once per pixel.
-            QRgb pixelOf[256];
-            for (int index = 0; index < 256; ++index)
-                pixelOf[index] = index < map->ColorCount ? PixelFromColor(PaletteColor(map, index))
-                                                         : PixelFromColor(clBlack);
-            for (int y = y0; y < y1; ++y) {
-                const GifByteType* src = img.RasterBits + size_t(y - desc.Top) * size_t(desc.Width);
-                auto* dst = reinterpret_cast<QRgb*>(screen.scanLine(y));
-                for (int x = x0; x < x1; ++x) {
-                    const int index = src[x - desc.Left];
-                    if (index == gcb.TransparentColor) continue;
-                    dst[x] = pixelOf[index];
-                }
-            }
-        }
-        frame.image = screen.copy();
-        info->frames.push_back(std::move(frame));
-
-        if (gcb.DisposalMode == DISPOSE_BACKGROUND) {
-            for (int y = y0; y < y1; ++y) {
-                auto* dst = reinterpret_cast<QRgb*>(screen.scanLine(y));
-                std::fill(dst + x0, dst + std::max(x0, x1), backgroundPixel);
-            }
-        } else if (gcb.DisposalMode == DISPOSE_PREVIOUS) {
-            screen = before;
-        }
-    }
+    info->backgroundPixel_ = PixelFromColor(background);
+    info->screenSize_ = QSize(screenW, screenH);
+    info->data_ = data;
+    info->images_.resize(info->frames.size());
+    info->Image(0);
 
     std::shared_ptr<TGraphic> g(new TGraphic);
     g->kind_ = Kind::Gif;
@@ -260,7 +430,7 @@ const QImage& TGraphic::Pixels() const {
         case Kind::Bitmap:
             return bitmap_->Image();
         case Kind::Gif:
-            return gif_->frames[size_t(frame_)].image;
+            return gif_->Image(frame_);
         case Kind::Jpeg:
             break;
     }

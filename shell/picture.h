@@ -18,20 +18,47 @@ class TGraphic {
 public:
     enum class Kind { Bitmap, Gif, Jpeg };
 
+    // A frame as the file describes it; its composed pixels come from GifInfo::Image.
     struct GifFrame {
-        QImage image;                            // the composed frame, Format_RGB32, screen size
-        int delay = 0;                           // hundredths of a second
-        int disposal = 0;                        // GIF disposal method
-        int transparentIndex = -1;               // -1: no transparency index
-        std::optional<TColor> transparentColor;  // palette colour of transparentIndex
+        int delay = 0;                                 // hundredths of a second
+        int disposal = 0;                              // GIF disposal method
+        int transparentIndex = -1;                     // -1: no transparency index
+        std::optional<TColor> transparentColor;        // palette colour of transparentIndex
         int left = 0, top = 0, width = 0, height = 0;  // the frame's own rectangle
         int localPaletteSize = 0;                      // 0: uses the global palette
     };
-    struct GifInfo {
+    // A GIF's description, read whole when it is loaded, and its frames' pixels. The first
+    // frame is decoded on loading; the others when first asked for, in order, so that a
+    // start-up shows an animation without first decoding frames not yet due. Shared by the
+    // copies of a picture; used from the program's one (GUI) thread.
+    class GifInfo {
+    public:
+        GifInfo();
+        ~GifInfo();
+        GifInfo(const GifInfo&) = delete;
+        GifInfo& operator=(const GifInfo&) = delete;
+
         int globalPaletteSize = 0;
         std::vector<TColor> globalPalette;
         int loopCount = -1;  // NETSCAPE2.0 loop count, -1 when absent
         std::vector<GifFrame> frames;
+
+        // Frame `index` composed on the logical screen, Format_RGB32, screen size. Throws
+        // Exception when that frame's (or an earlier frame's) image data cannot be decoded.
+        const QImage& Image(int index) const;
+
+    private:
+        friend class TGraphic;
+        struct Decoder;
+        bool Covers(int index) const;
+        void Compose(int index, const std::vector<unsigned char>& raster, Decoder& d) const;
+
+        mutable QByteArray data_;  // the file, until every frame is decoded
+        QSize screenSize_;
+        QRgb backgroundPixel_ = 0;
+        mutable std::unique_ptr<Decoder> decoder_;
+        mutable std::vector<QImage> images_;  // every frame; null until decoded
+        mutable QString failure_;             // why frames not yet decoded cannot be
     };
 
     static std::shared_ptr<TGraphic> FromBitmap(const QImage& image);

@@ -42,8 +42,12 @@ std::shared_ptr<TGraphic> Load(const char* name) {
 QImage PixelsOf(const char* name) {
     return Load(name)->Pixels();
 }
-std::vector<TGraphic::GifFrame> FramesOf(const char* name) {
-    return Load(name)->Gif()->frames;
+// Every frame's composed pixels.
+std::vector<QImage> FramesOf(const char* name) {
+    const auto picture = Load(name);
+    std::vector<QImage> images;
+    for (int f = 0; f < picture->FrameCount(); ++f) images.push_back(picture->Gif()->Image(f));
+    return images;
 }
 
 // Pixel checks that name the pixel when they fail (macros, so the failure shows the caller's
@@ -554,9 +558,9 @@ TEST(FocuslabPicturesTest, AnimationFramesAreNineOpaqueFullFramesLoopingTenThous
 }
 
 TEST(FocuslabPicturesTest, AnimationLensIsTheSameInEveryFrame) {
-    const std::vector<TGraphic::GifFrame> frames = FramesOf("RxGIFAnimator1.gif");
+    const std::vector<QImage> frames = FramesOf("RxGIFAnimator1.gif");
     ASSERT_EQ(frames.size(), 9u);
-    const QImage& first = frames[0].image;
+    const QImage& first = frames[0];
     const Rgb fill{206, 226, 239}, outline{76, 76, 76};
 
     // Across the middle: outline at the top and bottom, light blue between.
@@ -575,7 +579,7 @@ TEST(FocuslabPicturesTest, AnimationLensIsTheSameInEveryFrame) {
     // same in every frame.
     for (size_t f = 1; f < frames.size(); ++f) {
         SCOPED_TRACE(testing::Message() << "frame " << f);
-        const QImage& image = frames[f].image;
+        const QImage& image = frames[f];
         int lensPixels = 0, differing = 0;
         for (int y = 140; y <= 215; ++y)
             for (int x = 0; x < 183; ++x) {
@@ -590,7 +594,7 @@ TEST(FocuslabPicturesTest, AnimationLensIsTheSameInEveryFrame) {
 }
 
 TEST(FocuslabPicturesTest, AnimationWavefrontsStepDownANinthOfTheirSpacingAndLoopSeamlessly) {
-    const std::vector<TGraphic::GifFrame> frames = FramesOf("RxGIFAnimator1.gif");
+    const std::vector<QImage> frames = FramesOf("RxGIFAnimator1.gif");
     ASSERT_EQ(frames.size(), 9u);
     // The row of the topmost plane wavefront (its reddest row): row 4 in frame 0, row 14 in
     // frame 8.
@@ -603,11 +607,11 @@ TEST(FocuslabPicturesTest, AnimationWavefrontsStepDownANinthOfTheirSpacingAndLoo
         }
         return best;
     };
-    EXPECT_EQ(topmostFront(frames[0].image), 4);
-    EXPECT_EQ(topmostFront(frames[8].image), 14);
+    EXPECT_EQ(topmostFront(frames[0]), 4);
+    EXPECT_EQ(topmostFront(frames[8]), 14);
 
     std::vector<std::vector<double>> centres;
-    for (const auto& frame : frames) centres.push_back(FrontCentres(frame.image, 40, 0, 140));
+    for (const auto& frame : frames) centres.push_back(FrontCentres(frame, 40, 0, 140));
     const double spacing = (centres[0].back() - centres[0].front()) / (centres[0].size() - 1);
     EXPECT_GT(spacing, 11.5);
     EXPECT_LT(spacing, 13.0);
@@ -615,10 +619,10 @@ TEST(FocuslabPicturesTest, AnimationWavefrontsStepDownANinthOfTheirSpacingAndLoo
     for (size_t i = 1; i < centres[0].size(); ++i)
         EXPECT_NEAR(centres[0][i] - centres[0][i - 1], spacing, 0.25);
     for (int y = 0; y < 140; ++y) {
-        if (!Red(At(frames[0].image, 40, y))) continue;
-        EXPECT_EQ(At(frames[0].image, 2, y), kWhite) << "row " << y;
-        EXPECT_TRUE(Red(At(frames[0].image, 3, y))) << "row " << y;
-        EXPECT_TRUE(Red(At(frames[0].image, 60, y))) << "row " << y;
+        if (!Red(At(frames[0], 40, y))) continue;
+        EXPECT_EQ(At(frames[0], 2, y), kWhite) << "row " << y;
+        EXPECT_TRUE(Red(At(frames[0], 3, y))) << "row " << y;
+        EXPECT_TRUE(Red(At(frames[0], 60, y))) << "row " << y;
     }
 
     // Each frame moves the topmost wavefront down by a ninth of the spacing; after frame 8 that
@@ -632,7 +636,7 @@ TEST(FocuslabPicturesTest, AnimationWavefrontsStepDownANinthOfTheirSpacingAndLoo
     // focus near column 90, row 350 (the first may be cut by the lens, the last by the focus).
     for (size_t f = 0; f < frames.size(); ++f) {
         SCOPED_TRACE(testing::Message() << "frame " << f);
-        const std::vector<double> arcs = FrontCentres(frames[f].image, 89, 210, 355);
+        const std::vector<double> arcs = FrontCentres(frames[f], 89, 210, 355);
         ASSERT_GE(arcs.size(), 10u);
         for (size_t i = 2; i + 1 < arcs.size(); ++i)
             EXPECT_NEAR(arcs[i] - arcs[i - 1], spacing, 0.3) << "arc " << i;
@@ -662,7 +666,7 @@ ArcExtent FollowArc(const QImage& frame, double radius) {
 }
 
 TEST(FocuslabPicturesTest, AnimationArcsBelowTheLensCurveAroundTheFocusAndShrink) {
-    const QImage frame = FramesOf("RxGIFAnimator1.gif")[0].image;
+    const QImage frame = FramesOf("RxGIFAnimator1.gif")[0];
     const std::vector<double> arcs = FrontCentres(frame, 89, 210, 355);
     ASSERT_GE(arcs.size(), 6u);
     int previousWidth = 1 << 20;

@@ -486,11 +486,11 @@ TEST_F(FocusFormTest, AnimationStartsAtFrameFourAndLoopsEveryEightyMilliseconds)
 TEST_F(FocusFormTest, AnimationShowsTheCurrentFrameAtNaturalSize) {
     TGIFAnimator& a = *form->RxGIFAnimator1;
     const auto gif = LoadPicture(":/focuslab/RxGIFAnimator1.gif");
-    const auto& frames = gif->Gif()->frames;
+    const TGraphic::GifInfo& info = *gif->Gif();
     for (int ticks = 0; ticks < 6; ++ticks) {
         SCOPED_TRACE(testing::Message() << "frame " << a.FrameIndex());
         const QImage shown = a.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage& frame = frames.at(a.FrameIndex()).image;
+        const QImage& frame = info.Image(a.FrameIndex());
         ASSERT_EQ(shown.size(), frame.size());
         EXPECT_TRUE(shown == frame.convertToFormat(QImage::Format_RGB32));
         Tick(a.FrameTimer());

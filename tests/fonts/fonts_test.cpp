@@ -3,6 +3,8 @@
 // whatever other fonts the machine has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -84,3 +86,14 @@ TEST(PinnedFonts, OtherFamiliesFindNothingElse) {
 }
 
 }  // namespace
+
+// The quick look in the package's own folder finds exactly the files the machine's fontconfig
+// set-up lists for the family, so skipping that set-up at start-up changes no font.
+TEST(PinnedFonts, PackagedFilesAreTheOnesFontconfigLists) {
+    QByteArrayList packaged = pinned_fonts::PackagedLiberationSans();
+    QByteArrayList listed = pinned_fonts::LiberationSansFromSystemConfig();
+    ASSERT_EQ(packaged.size(), 4);
+    std::sort(packaged.begin(), packaged.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(packaged, listed);
+}

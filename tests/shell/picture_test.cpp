@@ -12,6 +12,7 @@
 
 #include "shell/canvas.h"
 #include "shell/exception.h"
+#include "shell/imagecontrol.h"
 #include "shell/picture.h"
 
 namespace {
@@ -24,6 +25,7 @@ struct GifFrameLayout {
     std::vector<TColor> localPalette;  // empty: the global palette
     int delay = 0, disposal = DISPOSAL_UNSPECIFIED, transparentIndex = NO_TRANSPARENT_COLOR;
     bool withControlBlock = true;
+    bool interlaced = false;  // rows stored in the four passes 0/8, 4/8, 2/4, 1/2
 };
 
 struct GifLayout {
@@ -87,10 +89,17 @@ QByteArray EncodeGif(const GifLayout& layout) {
             GifFreeMapObject(gif->Image.ColorMap);
             gif->Image.ColorMap = nullptr;
         }
-        check(EGifPutImageDesc(gif, fl.left, fl.top, fl.width, fl.height, false,
+        check(EGifPutImageDesc(gif, fl.left, fl.top, fl.width, fl.height, fl.interlaced,
                                MakeMap(fl.localPalette).get()));
+        std::vector<int> rows;
+        if (fl.interlaced) {
+            for (const auto& [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+                for (int y = first; y < fl.height; y += step) rows.push_back(y);
+        } else {
+            for (int y = 0; y < fl.height; ++y) rows.push_back(y);
+        }
         std::vector<GifPixelType> line(size_t(fl.width));
-        for (int y = 0; y < fl.height; ++y) {
+        for (int y : rows) {
             std::copy_n(fl.indices.begin() + y * fl.width, fl.width, line.begin());
             check(EGifPutLine(gif, line.data(), fl.width));
         }
@@ -142,8 +151,10 @@ protected:
         GifFrameLayout f3 = Solid(6, 4, 2, 2, 0);
         f3.delay = 300;
         layout.frames = {f0, f1, f2, f3};
-        gif_ = TGraphic::FromGif(EncodeGif(layout));
+        bytes_ = EncodeGif(layout);
+        gif_ = TGraphic::FromGif(bytes_);
     }
+    QByteArray bytes_;
     std::shared_ptr<TGraphic> gif_;
 };
 
@@ -179,8 +190,8 @@ TEST_F(AnimatedGifTest, FramesCarryTheirTimingDisposalAndPalettes) {
         EXPECT_EQ((std::vector{f.left, f.top, f.width, f.height}),
                   (std::vector{e.left, e.top, e.width, e.height}));
         EXPECT_EQ(f.localPaletteSize, e.localPaletteSize);
-        EXPECT_EQ(f.image.format(), QImage::Format_RGB32);
-        EXPECT_EQ(f.image.size(), QSize(8, 6));
+        EXPECT_EQ(info->Image(int(i)).format(), QImage::Format_RGB32);
+        EXPECT_EQ(info->Image(int(i)).size(), QSize(8, 6));
     }
 }
 
@@ -204,14 +215,20 @@ TEST_F(AnimatedGifTest, FramesAreComposedOnTheScreenWithDisposal) {
         return inRect(x, y, 6, 4, 2, 2) ? clWhite : afterDispose1(x, y);
     };
     const std::function<TColor(int, int)> expected[] = {frame0, frame1, frame2, frame3};
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(::testing::Message() << "frame " << i);
-        gif_->SetCurrentFrame(i);
-        EXPECT_EQ(gif_->CurrentFrame(), i);
-        for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 8; ++x)
-                ASSERT_EQ(PixelAt(gif_->Pixels(), x, y), expected[i](x, y)) << x << "," << y;
-        EXPECT_EQ(gif_->TransparentColor(), gif_->Gif()->frames[size_t(i)].transparentColor);
+    // Frames are decoded when first asked for: asked in any order, each is the same.
+    const std::vector<int> orders[] = {{0, 1, 2, 3}, {3, 0, 2, 1}, {2, 2, 1, 3, 0}};
+    for (const std::vector<int>& order : orders) {
+        const auto gif = TGraphic::FromGif(bytes_);
+        for (int i : order) {
+            SCOPED_TRACE(::testing::Message()
+                         << "frame " << i << " of order starting " << order[0]);
+            gif->SetCurrentFrame(i);
+            EXPECT_EQ(gif->CurrentFrame(), i);
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 8; ++x)
+                    ASSERT_EQ(PixelAt(gif->Pixels(), x, y), expected[i](x, y)) << x << "," << y;
+            EXPECT_EQ(gif->TransparentColor(), gif->Gif()->frames[size_t(i)].transparentColor);
+        }
     }
 }
 
@@ -508,3 +525,112 @@ TEST(LoadPictureDeathTest, MissingPictureStopsTheProgramNamingIt) {
 }
 
 }  // namespace
+
+// --- Frames decoded when first asked for -------------------------------------------------
+
+// Rows of an interlaced frame arrive in four passes and are put back in picture order, in the
+// first frame (decoded on loading) as in a later one (decoded when asked for).
+TEST(GifInterlaceTest, InterlacedRowsArePutBackInOrder) {
+    GifLayout layout;
+    layout.width = 3, layout.height = 11;
+    layout.globalPalette = kPalette;
+    for (int f = 0; f < 2; ++f) {
+        GifFrameLayout frame = Solid(0, 0, 3, 11, 0);
+        for (int y = 0; y < 11; ++y)
+            std::fill_n(frame.indices.begin() + y * 3, 3, GifByteType((y + f) % 4));
+        frame.interlaced = true;
+        layout.frames.push_back(frame);
+    }
+    const auto gif = TGraphic::FromGif(EncodeGif(layout));
+    for (int f = 0; f < 2; ++f)
+        for (int y = 0; y < 11; ++y)
+            EXPECT_EQ(PixelAt(gif->Gif()->Image(f), 1, y), kPalette[size_t((y + f) % 4)])
+                << "frame " << f << " row " << y;
+}
+
+// A two-frame GIF whose second frame's compressed data is garbage within intact blocks: the
+// file's structure reads, so the picture loads; the broken frame fails when it is asked for.
+class BrokenSecondFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GifLayout layout;
+        layout.width = 4, layout.height = 4;
+        layout.globalPalette = kPalette;
+        layout.frames = {Solid(0, 0, 4, 4, 1), Solid(1, 2, 3, 1, 2)};
+        QByteArray bytes = EncodeGif(layout);
+        // Image separator, left 1, top 2, 3 x 1, no local table: then the LZW code size and
+        // the first data block, whose bytes become all ones (codes never yet defined).
+        const int desc = bytes.indexOf(QByteArray("\x2C\x01\x00\x02\x00\x03\x00\x01\x00\x00", 10));
+        ASSERT_GT(desc, 0);
+        const int length = static_cast<unsigned char>(bytes[desc + 11]);
+        ASSERT_GT(length, 0);
+        for (int i = 0; i < length; ++i) bytes[desc + 12 + i] = char(0xFF);
+        gif_ = TGraphic::FromGif(bytes);
+    }
+    std::shared_ptr<TGraphic> gif_;
+};
+
+TEST_F(BrokenSecondFrameTest, LoadsAndFailsOnlyWhenTheBrokenFrameIsAskedFor) {
+    ASSERT_EQ(gif_->FrameCount(), 2);
+    EXPECT_EQ(PixelAt(gif_->Gif()->Image(0), 0, 0), clRed);
+    EXPECT_THROW(gif_->Gif()->Image(1), Exception);
+    EXPECT_THROW(gif_->Gif()->Image(1), Exception) << "and again when asked again";
+    EXPECT_EQ(PixelAt(gif_->Gif()->Image(0), 3, 3), clRed) << "the first frame stays";
+}
+
+TEST_F(BrokenSecondFrameTest, AnimatorStopsOnTheFirstFrame) {
+    TGIFAnimator animator(nullptr);
+    animator.resize(4, 4);
+    animator.SetImage(gif_);
+    animator.SetFrameIndex(1);
+    animator.SetAnimate(true);
+    const QImage shown = animator.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(animator.Animate());
+    EXPECT_FALSE(animator.FrameTimer().isActive());
+    EXPECT_EQ(animator.FrameIndex(), 0);
+    EXPECT_EQ(PixelAt(shown, 2, 2), clRed);
+}
+
+// Frames hidden under a later full, opaque frame are stepped over when a later frame is asked
+// for first. Whatever the order of asking, every frame equals the frame composed in file order,
+// including where the full frame does not hide what came before (a transparency index, or a
+// disposal that brings the earlier screen back).
+TEST(GifCoveringFrameTest, AnyOrderOfAskingGivesTheFramesOfFileOrder) {
+    struct Case {
+        const char* name;
+        int transparentIndex;  // of the full frame
+        int disposal;          // of the full frame
+    };
+    const Case cases[] = {
+        {"opaque full frame", NO_TRANSPARENT_COLOR, DISPOSE_DO_NOT},
+        {"full frame disposed to the background", NO_TRANSPARENT_COLOR, DISPOSE_BACKGROUND},
+        {"full frame with a transparency index", 0, DISPOSE_DO_NOT},
+        {"full frame restoring the screen before it", NO_TRANSPARENT_COLOR, DISPOSE_PREVIOUS},
+    };
+    const std::vector<int> orders[] = {{3, 0, 1, 2, 4}, {4, 2}, {2, 1, 0}, {1, 4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GifLayout layout;
+        layout.width = 5, layout.height = 4;
+        layout.globalPalette = kPalette;
+        layout.backgroundIndex = 3;
+        GifFrameLayout full = Solid(0, 0, 5, 4, 2);
+        full.indices[7] = 0;  // (2, 1): white, or with a transparency index of 0 showing frame 1
+        full.transparentIndex = c.transparentIndex;
+        full.disposal = c.disposal;
+        GifFrameLayout corner = Solid(3, 2, 2, 2, 0);
+        corner.disposal = DISPOSE_BACKGROUND;
+        layout.frames = {Solid(0, 0, 3, 3, 1), Solid(2, 1, 1, 1, 0), full, corner,
+                         Solid(0, 3, 5, 1, 1)};
+        const QByteArray bytes = EncodeGif(layout);
+        const auto reference = TGraphic::FromGif(bytes);
+        std::vector<QImage> inFileOrder;
+        for (int f = 0; f < 5; ++f) inFileOrder.push_back(reference->Gif()->Image(f));
+        for (const std::vector<int>& order : orders) {
+            const auto gif = TGraphic::FromGif(bytes);
+            for (int f : order)
+                EXPECT_EQ(gif->Gif()->Image(f), inFileOrder[size_t(f)])
+                    << "frame " << f << " asked in an order starting " << order[0];
+        }
+    }
+}
