@@ -32,6 +32,31 @@ QT_WINDOWS_OPTIONS=(
     -DFEATURE_fontconfig=OFF
     -DFEATURE_icu=OFF
     -DFEATURE_zstd=OFF
+    # Parts of Qt Widgets and Qt Gui the benches never show: Direct2D painting (a second copy of
+    # the Windows platform plugin), the native Vista style (the benches draw in Fusion), the
+    # graphics view, the dialogs and widgets no page uses, PDF and rich-text file formats.
+    -DFEATURE_direct2d=OFF
+    -DFEATURE_style_windowsvista=OFF
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_dockwidget=OFF
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_datetimeedit=OFF
+    -DFEATURE_fontcombobox=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_colordialog=OFF
+    -DFEATURE_fontdialog=OFF
+    -DFEATURE_filedialog=OFF
+    -DFEATURE_wizard=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_systemtrayicon=OFF
+    -DFEATURE_sessionmanager=OFF
     # The programs draw their text with FreeType, as on Linux: the scenes' unsmoothed labels
     # then come out in the same pixels from the same font file. QT_QPA_PLATFORM still overrides.
     -DQT_QPA_DEFAULT_PLATFORM=windows:fontengine=freetype
