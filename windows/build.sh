@@ -37,6 +37,13 @@ build_programs() {
     qt=$(qt_prefix)
     libs=$(libs_prefix)
     export LAB_WINDOWS_PREFIX="$qt;$libs"
+    # CMake keeps the Qt it found first in its cache: a build folder made against another
+    # static Qt (other options, other version) is made afresh rather than linked against it.
+    if [ "$(cat "$LAB_BUILD/.qt-prefix" 2>/dev/null)" != "$qt" ]; then
+        rm -rf "$LAB_BUILD"
+        mkdir -p "$LAB_BUILD"
+        echo "$qt" >"$LAB_BUILD/.qt-prefix"
+    fi
     prepare_wine  # the test programs are listed under Wine while they are built
     cmake -G Ninja -S "$LAB_ROOT" -B "$LAB_BUILD" \
         -DCMAKE_TOOLCHAIN_FILE="$LAB_ROOT/windows/mingw-w64.cmake" \
