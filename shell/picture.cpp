@@ -83,6 +83,14 @@ Extension ReadExtension(GifFileType* gif) {
     return ext;
 }
 
+// Steps over the compressed image after a descriptor: its blocks are read, not decompressed.
+void SkipImageData(GifFileType* gif) {
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    Check(gif, DGifGetCode(gif, &codeSize, &block));
+    while (block) Check(gif, DGifGetCodeNext(gif, &block));
+}
+
 // The loop count of a NETSCAPE2.0 application extension (sub-block 1, lo, hi; 0 = for ever).
 std::optional<int> LoopCountOf(const Extension& ext) {
     if (ext.function != APPLICATION_EXT_FUNC_CODE || ext.data != QByteArray("NETSCAPE2.0") ||
@@ -150,10 +158,7 @@ struct TGraphic::GifInfo::Decoder {
                 const GifImageDesc& desc = gif->Image;
                 std::vector<GifByteType> raster;
                 if (!decode) {
-                    int codeSize = 0;
-                    GifByteType* block = nullptr;
-                    Check(gif.get(), DGifGetCode(gif.get(), &codeSize, &block));
-                    while (block) Check(gif.get(), DGifGetCodeNext(gif.get(), &block));
+                    SkipImageData(gif.get());
                 } else if (desc.Interlace) {
                     raster.resize(size_t(desc.Width) * size_t(desc.Height));
                     static const int kOffset[] = {0, 4, 2, 1}, kJump[] = {8, 8, 4, 2};
@@ -335,11 +340,7 @@ std::shared_ptr<TGraphic> TGraphic::FromGif(const QByteArray& data) {
                 frame.localPaletteSize = desc.ColorMap ? desc.ColorMap->ColorCount : 0;
                 info->frames.push_back(frame);
 
-                // Steps over the compressed image: its blocks are read, not decompressed.
-                int codeSize = 0;
-                GifByteType* block = nullptr;
-                Check(gif, DGifGetCode(gif, &codeSize, &block));
-                while (block) Check(gif, DGifGetCodeNext(gif, &block));
+                SkipImageData(gif);
                 break;
             }
             case TERMINATE_RECORD_TYPE:
