@@ -44,6 +44,19 @@ void UseParentConsole() {
 }
 #endif
 
+// Whether `to` leads anywhere. A windowed Windows program started from a shortcut or Explorer
+// has neither a console nor a file there.
+bool HasOutput(std::FILE* to) {
+#ifdef Q_OS_WIN
+    UseParentConsole();
+    return GetFileType(GetStdHandle(to == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) !=
+           FILE_TYPE_UNKNOWN;
+#else
+    (void)to;
+    return true;
+#endif
+}
+
 void PrintLine(std::FILE* to, const QString& text) {
 #ifdef Q_OS_WIN
     // A console takes the text as UTF-16: its code page (866 on a Russian Windows) would garble
@@ -63,6 +76,27 @@ void PrintLine(std::FILE* to, const QString& text) {
     std::fputs(text.toUtf8().constData(), to);
     std::fputc('\n', to);
     std::fflush(to);
+}
+
+// The answer to --version, --help or a wrong option: `lines` printed where the program was
+// started from; with nowhere to print (a Windows shortcut), `box` shown in a message box under
+// the stand's title, so a mistyped option in the shortcut's «Объект» field is read and not met
+// by a program that silently never opens.
+void Tell(std::FILE* to, const QStringList& lines, const QString& box, const QString& title,
+          bool error) {
+    if (HasOutput(to)) {
+        for (const QString& line : lines) PrintLine(to, line);
+        return;
+    }
+#ifdef Q_OS_WIN
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(box.utf16()),
+                reinterpret_cast<const wchar_t*>(title.utf16()),
+                MB_OK | MB_SETFOREGROUND | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+#else
+    (void)box;
+    (void)title;
+    (void)error;
+#endif
 }
 
 // While the platform starts and while the window is first created, the platform's warnings are
@@ -270,21 +304,38 @@ double ApplyStartScale(const StartOptions& options, int clientHeight, int argc, 
     return scale;
 }
 
+QString ShortcutHelpText() {
+    return QStringLiteral(
+        "В поле «Объект» ярлыка после пути к программе можно дописать:\n"
+        "--scale fit — окно во весь экран (для проектора);\n"
+        "--scale 1,5 — окно в 1,5 раза больше (множитель от 0,5 до 4).\n"
+        "Без параметров окно открывается в обычном размере.");
+}
+
 int RunLabProgram(int argc, char** argv, const LabProgram& program) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     const StartOptions options = ParseStartOptions(args);
     switch (options.action) {
-        case StartOptions::Action::Version:
-            PrintLine(stdout, VersionText(program.name));
+        case StartOptions::Action::Version: {
+            const QString text = VersionText(program.name);
+            Tell(stdout, {text}, text, program.title, false);
             return 0;
+        }
         case StartOptions::Action::Help:
-            PrintLine(stdout, HelpText(program.name, program.title));
+            Tell(stdout, {HelpText(program.name, program.title)},
+                 QStringLiteral("«%1» — виртуальная лабораторная работа по физике.\n\n")
+                         .arg(program.title) +
+                     ShortcutHelpText(),
+                 program.title, false);
             return 0;
-        case StartOptions::Action::Error:
-            PrintLine(stderr, QStringLiteral("%1: %2").arg(program.name, options.error));
-            PrintLine(stderr, QStringLiteral("Справка: %1 --help").arg(program.name));
+        case StartOptions::Action::Error: {
+            // In a box there is no prompt to type --help into: what a shortcut may hold follows.
+            const QString error = QStringLiteral("%1: %2").arg(program.name, options.error);
+            Tell(stderr, {error, QStringLiteral("Справка: %1 --help").arg(program.name)},
+                 error + QStringLiteral("\n\n") + ShortcutHelpText(), program.title, true);
             return 2;
+        }
         case StartOptions::Action::Run:
             break;
     }

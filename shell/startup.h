@@ -45,6 +45,9 @@ QString NoDisplayMessage(const QString& program, const QString& x11Display,
 // The texts printed by --version and --help.
 QString VersionText(const QString& program);
 QString HelpText(const QString& program, const QString& title);
+// What a shortcut's «Объект» field may add after the program's path: the help of a message box,
+// where the aligned columns of --help would wrap.
+QString ShortcutHelpText();
 
 struct LabProgram {
     QString name;  // the program file's name, "spectrolab"

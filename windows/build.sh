@@ -76,6 +76,11 @@ smoke_programs() {
         xvfb-run -a -s "-screen 0 1280x1024x24" bash "$LAB_ROOT/windows/smoke.sh" "$stand" \
             "$LAB_BUILD/$stand/$stand.exe" "$out" "$linux"
     done
+    # Started from a shortcut there is no console: the answers show in a message box.
+    for stand in spectrolab focuslab; do
+        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$LAB_ROOT/windows/shortcut.sh" "$stand" \
+            "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/smoke/screengrab" "$out"
+    done
     # --scale fit with the real windows platform on a projector-sized screen.
     local fit w h scale
     for fit in "spectrolab 1280 800 1.125" "focuslab 1920 1080 1.5"; do

@@ -96,6 +96,27 @@ TEST(StartOptions, VersionAndHelpTexts) {
     EXPECT_TRUE(help.contains("«Измерение длины световой волны»"));
 }
 
+// The message box of a shortcut offers examples to copy into the shortcut: each must start the
+// stand as it says.
+TEST(StartOptions, ShortcutHelpExamplesAreAccepted) {
+    int examples = 0;
+    for (const QString& line : ShortcutHelpText().split('\n')) {
+        if (!line.startsWith("--")) continue;
+        const QStringList words = line.split(' ');
+        ASSERT_GE(words.size(), 2) << line.toStdString();
+        const StartOptions o = ParseStartOptions({words[0], words[1]});
+        EXPECT_EQ(o.action, StartOptions::Action::Run) << line.toStdString();
+        if (words[1] == "fit") {
+            EXPECT_TRUE(o.fit);
+        } else {
+            EXPECT_FALSE(o.fit);
+            EXPECT_NE(o.scale, 1.0) << line.toStdString();
+        }
+        ++examples;
+    }
+    EXPECT_EQ(examples, 2);
+}
+
 TEST(StartOptions, NoDisplayIsOneRussianLine) {
     struct Case {
         const char* what;
