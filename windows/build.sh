@@ -59,7 +59,13 @@ build_programs() {
 
 test_programs() {
     prepare_wine
+    local restarts=$LAB_WINEPREFIX/lab-restarts.log
+    rm -f "$restarts"
     ctest --test-dir "$LAB_BUILD" --output-on-failure -j "$LAB_JOBS" --timeout 300
+    if [ -s "$restarts" ]; then
+        echo "Started once more after Wine ended them silently at start (windows/wine.sh):"
+        cat "$restarts"
+    fi
     smoke_programs
 }
 

@@ -7,6 +7,8 @@ set -euo pipefail
 setup=$1
 here=$(cd "$(dirname "$0")" && pwd)
 wine=$here/wine.sh
+# shellcheck source=tests/smoke/findwindow.sh
+. "$here/../tests/smoke/findwindow.sh"
 profile=$LAB_WINEPREFIX/drive_c/users/$(id -un)
 instdir=$profile/AppData/Local/Programs/Labbenches
 menu=$profile/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
@@ -43,7 +45,7 @@ echo "installer: installed for the current user into $instdir"
 
 # The Start-menu entry starts the bench: its window shows, «Закрыть» ends it.
 "$wine" start /unix "$menu/${entries[0]}"
-wid=$(timeout 120 xdotool search --sync --onlyvisible --class spectrolab.exe | head -n 1) || true
+wid=$(find_window 120 --class spectrolab.exe) || true
 [ -n "$wid" ] || fail "no spectrolab window within 120 s of starting it from the Start menu"
 xdotool mousemove --window "$wid" 900 644 click 1  # «Закрыть»
 wait_for 60 no_window spectrolab.exe || fail "spectrolab still open 60 s after «Закрыть»"

@@ -6,6 +6,8 @@
 set -euo pipefail
 stand=$1 exe=$2 grab=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/smoke/findwindow.sh
+. "$here/../tests/smoke/findwindow.sh"
 export WINEPREFIX=${LAB_WINEPREFIX:-$here/../build/windows-wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -23,7 +25,7 @@ answer() {  # answer <expected exit code> <arguments...>
     # returns its exit code.
     /usr/lib/wine/wine64 start /wait /unix "$exe" "$@" >/dev/null 2>&1 &
     pid=$!
-    wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
+    wid=$(find_window 60 --name "^$title\$") || true
     if [ -z "$wid" ]; then
         kill "$pid" 2>/dev/null || true
         echo "shortcut $stand $*: no message box within 60 s" >&2

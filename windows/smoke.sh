@@ -6,6 +6,8 @@
 set -euo pipefail
 stand=$1 exe=$2 out=$3 linux=$4
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/smoke/findwindow.sh
+. "$here/../tests/smoke/findwindow.sh"
 
 # The scene raster in the window's client area, as the forms place it.
 case "$stand" in
@@ -21,7 +23,7 @@ fail() {
     kill "$pid" 2>/dev/null || true
     exit 1
 }
-wid=$(timeout 120 xdotool search --sync --onlyvisible --class "$stand.exe" | head -n 1) || true
+wid=$(find_window 120 --class "$stand.exe") || true
 [ -n "$wid" ] || fail "no window within 120 s"
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT of the client area
 echo "smoke $stand: window $WIDTH x $HEIGHT at $X,$Y"

@@ -23,8 +23,22 @@ done
 # passed on when it ends.
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
-code=0
-/usr/lib/wine/wine64 "$@" >"$out" 2>"$err" || code=$?
+run() {
+    code=0
+    started=$(date +%s%N)
+    /usr/lib/wine/wine64 "$@" >"$out" 2>"$err" || code=$?
+    took_ms=$((($(date +%s%N) - started) / 1000000))
+}
+run "$@"
+# About once in two thousand runs of a busy test suite, Wine ends a program within a tenth of a
+# second with a failure code, before it has written a byte. Such a run (failed within a second,
+# silent) is started once more: a test program writes its first line at once, and a program that
+# really fails that way fails again. Each second start is noted in the prefix's
+# lab-restarts.log, which `./lab windows test` shows.
+if [ "$code" -ne 0 ] && [ "$took_ms" -lt 1000 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+    echo "$(date -u +%FT%TZ) exit code $code after $took_ms ms, no output: $*" >>"$WINEPREFIX/lab-restarts.log"
+    run "$@"
+fi
 cat "$out"
 cat "$err" >&2
 exit "$code"

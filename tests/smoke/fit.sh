@@ -13,14 +13,18 @@ emulator=("${@:7}")
 out=${TMPDIR:-/tmp}/fit-$stand-$$
 mkdir -p "$out"
 
+# shellcheck source=tests/smoke/findwindow.sh
+. "$(dirname "$0")/findwindow.sh"
+
 "${emulator[@]}" "$exe" --scale fit &
 pid=$!
+wid=
 if [ ${#emulator[@]} -gt 0 ]; then
     class=$(basename "$exe")
-    wid=$(timeout 120 xdotool search --sync --onlyvisible --class "^$class\$" | head -1)
+    wid=$(find_window 120 --class "^$class\$") || true
 else
     class=$stand
-    wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+    wid=$(find_window 60 --pid "$pid") || true
 fi
 [ -n "$wid" ] || { echo "no window for $stand"; kill "$pid"; exit 1; }
 sleep 1

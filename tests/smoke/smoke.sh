@@ -17,8 +17,10 @@ stop_program() {
 }
 trap stop_program EXIT
 trap 'exit 1' INT TERM HUP
+# shellcheck source=tests/smoke/findwindow.sh
+. "$(dirname "$0")/findwindow.sh"
 
-wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+wid=$(find_window 60 --pid "$pid") || true
 [ -n "$wid" ] || { echo "no window for $stand"; exit 1; }
 
 # A point inside the scene raster (black background), in client coordinates.
