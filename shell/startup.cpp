@@ -253,19 +253,35 @@ QString VersionText(const QString& program) {
     return QStringLiteral("%1 %2").arg(program, QStringLiteral(LAB_VERSION));
 }
 
+namespace {
+// The sentences --help and the shortcut's message box share.
+QString AboutLine(const QString& title) {
+    return QStringLiteral("«%1» — виртуальная лабораторная работа по физике.").arg(title);
+}
+constexpr const char* kPlainStartLine = "Без параметров окно открывается в обычном размере.";
+}  // namespace
+
 QString HelpText(const QString& program, const QString& title) {
-    return QStringLiteral(
-               "Использование: %1 [--scale fit | --scale МНОЖИТЕЛЬ]\n"
-               "«%2» — виртуальная лабораторная работа по физике.\n"
+    return QStringLiteral("Использование: %1 [--scale fit | --scale МНОЖИТЕЛЬ]\n").arg(program) +
+           AboutLine(title) +
+           QStringLiteral(
+               "\n"
                "\n"
                "  --scale fit    окно во весь экран: наибольший масштаб, при котором окно\n"
                "                 целиком помещается на экране (для проектора)\n"
                "  --scale 1.5    окно в 1,5 раза больше (множитель от 0,5 до 4)\n"
                "  --version      показать версию и выйти\n"
                "  --help         показать эту справку и выйти\n"
-               "\n"
-               "Без параметров окно открывается в обычном размере.")
-        .arg(program, title);
+               "\n") +
+           QString::fromUtf8(kPlainStartLine);
+}
+
+QString ShortcutHelpText() {
+    return QStringLiteral(
+               "В поле «Объект» ярлыка после пути к программе можно дописать:\n"
+               "--scale fit — окно во весь экран (для проектора);\n"
+               "--scale 1,5 — окно в 1,5 раза больше (множитель от 0,5 до 4).\n") +
+           QString::fromUtf8(kPlainStartLine);
 }
 
 double ApplyStartScale(const StartOptions& options, int clientHeight, int argc, char** argv) {
@@ -304,14 +320,6 @@ double ApplyStartScale(const StartOptions& options, int clientHeight, int argc, 
     return scale;
 }
 
-QString ShortcutHelpText() {
-    return QStringLiteral(
-        "В поле «Объект» ярлыка после пути к программе можно дописать:\n"
-        "--scale fit — окно во весь экран (для проектора);\n"
-        "--scale 1,5 — окно в 1,5 раза больше (множитель от 0,5 до 4).\n"
-        "Без параметров окно открывается в обычном размере.");
-}
-
 int RunLabProgram(int argc, char** argv, const LabProgram& program) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
@@ -324,9 +332,7 @@ int RunLabProgram(int argc, char** argv, const LabProgram& program) {
         }
         case StartOptions::Action::Help:
             Tell(stdout, {HelpText(program.name, program.title)},
-                 QStringLiteral("«%1» — виртуальная лабораторная работа по физике.\n\n")
-                         .arg(program.title) +
-                     ShortcutHelpText(),
+                 AboutLine(program.title) + QStringLiteral("\n\n") + ShortcutHelpText(),
                  program.title, false);
             return 0;
         case StartOptions::Action::Error: {
