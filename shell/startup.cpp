@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "displayhold.h"
 #include "fonts.h"
 #include "labform.h"
 
@@ -170,6 +172,13 @@ bool HasPlatformWindow(QWidget& window) {
     return window.windowHandle() && window.windowHandle()->handle();
 }
 
+// The display Qt's own "-display <name>" argument names, or null for the default one.
+const char* DisplayArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-display") == 0) return argv[i + 1];
+    return nullptr;
+}
+
 QString ProgramName(char** argv) {
     const QString path = QString::fromLocal8Bit(argv[0]);
     return path.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
@@ -284,7 +293,8 @@ QString ShortcutHelpText() {
            QString::fromUtf8(kPlainStartLine);
 }
 
-double ApplyStartScale(const StartOptions& options, int clientHeight, int argc, char** argv) {
+double ApplyStartScale(const StartOptions& options, int clientHeight, int argc, char** argv,
+                       DisplayHold* hold) {
     if (!options.fit && options.scale == 1.0) return 1.0;
     // A factor the user set for every Qt program stays in force underneath ours.
     bool ok = false;
@@ -303,6 +313,8 @@ double ApplyStartScale(const StartOptions& options, int clientHeight, int argc, 
         int probeArgc = argc;
         scale = WithPlatformStartGuard(ProgramName(argv), [&] {
             QGuiApplication probe(probeArgc, probeArgv.data());
+            // Before the probe lets go of the display, the program takes hold of it.
+            if (hold) hold->Keep(DisplayArgument(argc, argv));
             QScreen* screen = QGuiApplication::primaryScreen();
             if (!screen) return 1.0;
             const double ratio = screen->devicePixelRatio();
@@ -347,7 +359,9 @@ int RunLabProgram(int argc, char** argv, const LabProgram& program) {
     }
 
     PinLabFonts();
-    ApplyStartScale(options, program.clientHeight, argc, argv);
+    // Held from the screen's probe until the window is open (displayhold.h).
+    DisplayHold hold;
+    ApplyStartScale(options, program.clientHeight, argc, argv, &hold);
     std::unique_ptr<QApplication> app = WithPlatformStartGuard(
         program.name, [&] { return std::make_unique<QApplication>(argc, argv); });
     InitLabApplication();
@@ -362,6 +376,7 @@ int RunLabProgram(int argc, char** argv, const LabProgram& program) {
             return 1;
         }
     }
+    hold.Release();
     const int code = RunLabLoop();
     form.reset();
     return code;

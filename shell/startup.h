@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class DisplayHold;
 class TLabForm;
 
 // What the command line asks for. Arguments the stands do not know are ignored.
@@ -58,9 +59,11 @@ struct LabProgram {
 
 // Chooses the scale the options ask for and sets it for the application about to be created
 // (QT_SCALE_FACTOR); `fit` opens a first, window-less connection to the display to read the
-// available geometry of the screen the window will open on. Returns the scale, 1 for the plain
-// start (which changes nothing).
-double ApplyStartScale(const StartOptions& options, int clientHeight, int argc, char** argv);
+// available geometry of the screen the window will open on, and before that connection closes
+// takes `hold` of the display, to be released once the window is open. Returns the scale, 1 for
+// the plain start (which changes nothing).
+double ApplyStartScale(const StartOptions& options, int clientHeight, int argc, char** argv,
+                       DisplayHold* hold = nullptr);
 
 // The whole program: options, fonts, scale, application, window, message loop. Returns the
 // exit code.
