@@ -58,27 +58,37 @@ if [ "$stand" = spectrolab ]; then
     # An error box while a button is held: letters in the wavelength read-out, then the upper
     # half of the spin button held for 0.8 s. Its first repeat fails; exactly one box may open,
     # and no other after the release. Return closes it and the bench takes input again.
-    windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort -u; }
+    windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$wid" | sort -u; }
+    count() { grep -c . || true; }
+    # Polls `check` until it succeeds or 30 s have passed.
+    within30() { local end=$((SECONDS + 30)); until "$@"; do [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1; done; }
+    box_open() { boxes=$(windows); [ -n "$boxes" ]; }
+    no_box() { [ -z "$(windows)" ]; }
     xdotool mousemove --window "$wid" 244 525 click 1 key ctrl+a type abc
     xdotool mousemove --window "$wid" 100 517 mousedown 1
-    sleep 0.8
+    sleep 0.8   # how long the pupil holds the button
     xdotool mouseup 1
-    sleep 0.7
-    boxes=$(windows | grep -vx "$wid" || true)
-    echo "error boxes open after the held spin button: $(echo -n "$boxes" | grep -c . || true)"
-    [ "$(echo -n "$boxes" | grep -c .)" = 1 ] || { echo "expected exactly one error box"; exit 1; }
+    within30 box_open || { echo "no error box after the held spin button"; exit 1; }
+    echo "error boxes open after the held spin button: $(count <<<"$boxes")"
+    [ "$(count <<<"$boxes")" = 1 ] || { echo "expected exactly one error box"; exit 1; }
     xdotool windowfocus --sync "$boxes" key Return
-    sleep 0.7
-    [ -z "$(windows | grep -vx "$wid" || true)" ] || { echo "a box is still open after OK"; exit 1; }
+    within30 no_box || { echo "a box is still open after OK"; exit 1; }
 
     # A quick tap on the right arrow steps once and leaves no repeat running: the scene (the
-    # frame above the controls, where no caret blinks) does not change any more afterwards.
+    # frame above the controls, where no caret blinks) changes once, and not again in the
+    # second that follows. A second error box, had one opened, would keep the tap from stepping.
+    frame() { "$grab" $((X + 8)) $((Y + 8)) 977 489 "$out/$1.png" >/dev/null; }
+    stepped() { frame tap1; ! cmp -s "$out/tap0.png" "$out/tap1.png"; }
+    # The box's place on the window is painted over after it closes: start from a frame that
+    # has stopped changing.
+    steady() { frame tap0; sleep 0.5; frame tapA; cmp -s "$out/tap0.png" "$out/tapA.png"; }
+    within30 steady || { echo "the scene keeps changing after the box closed"; exit 1; }
     xdotool mousemove --window "$wid" 719 525 click 1
-    sleep 0.3
-    "$grab" $((X + 8)) $((Y + 8)) 977 489 "$out/tap1.png" >/dev/null
-    sleep 1
-    "$grab" $((X + 8)) $((Y + 8)) 977 489 "$out/tap2.png" >/dev/null
+    within30 stepped || { echo "a tap on the arrow does not step"; exit 1; }
+    sleep 1   # a repeat left running would step ten times in this second
+    frame tap2
     cmp -s "$out/tap1.png" "$out/tap2.png" || { echo "the scene still changes after a tap"; exit 1; }
+    no_box || { echo "an error box opened after OK"; exit 1; }
     echo "tap: one step, no repeat"
 fi
 
