@@ -5,8 +5,8 @@
 
 #include <QApplication>
 
-#include "shell/fonts.h"
-#include "shell/labform.h"
+#include "shell/frame/labform.h"
+#include "shell/platform/desktop.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/canvas.h"
-#include "shell/picture.h"
+#include "shell/raster/bitmap.h"
+#include "shell/raster/canvas.h"
+#include "shell/raster/picture.h"
 
 namespace {
 

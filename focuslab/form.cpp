@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <iterator>
 
-#include "shell/formkit.h"
+#include "shell/controls/formkit.h"
 
 namespace focuslab {
 
@@ -155,27 +155,22 @@ TFormControls::TFormControls() : TLabForm(QStringLiteral("Оптическая �
 }
 
 void TFormControls::NameForScreenReaders() {
-    // Buttons and labels are read by their captions; these controls show no text of their own.
-    const struct {
-        QWidget* control;
-        const char* name;
-    } names[] = {
-        {Ed_d, "Расстояние до предмета d, см"},
-        {Img_polz, "Ползунок расстояния от линзы до свечи"},
-        {Image2, "Шкала расстояния, от 10 до 0 см"},
-        {Ed_num_l, "Номер линзы"},
-        {UpDown1, "Выбор линзы: стрелки вверх и вниз"},
-        {Ed_f, "Ответ: фокусное расстояние, см"},
-        {Ed_o, "Ответ: оптическая сила, дптр"},
-        {Ed_otv_f, "Правильное фокусное расстояние, см"},
-        {Ed_otv_o, "Правильная оптическая сила, дптр"},
-        {Img_linej, "Линейка, ее можно перетаскивать по схеме"},
-        {Img_osn, "Схема опыта: свеча, линза, изображение и лучи"},
-        {RxGIFAnimator1, "Анимация: линза собирает свет в фокусе"},
-    };
-    for (const auto& n : names) n.control->setAccessibleName(QString::fromUtf8(n.name));
-    // The verdict is read by its caption, and each new caption is announced as a name change.
-    Lbl_otv->setAccessibleDescription(QStringLiteral("Результат проверки"));
+    formkit::NameForScreenReaders(
+        {
+            {Ed_d, "Расстояние до предмета d, см"},
+            {Img_polz, "Ползунок расстояния от линзы до свечи"},
+            {Image2, "Шкала расстояния, от 10 до 0 см"},
+            {Ed_num_l, "Номер линзы"},
+            {UpDown1, "Выбор линзы: стрелки вверх и вниз"},
+            {Ed_f, "Ответ: фокусное расстояние, см"},
+            {Ed_o, "Ответ: оптическая сила, дптр"},
+            {Ed_otv_f, "Правильное фокусное расстояние, см"},
+            {Ed_otv_o, "Правильная оптическая сила, дптр"},
+            {Img_linej, "Линейка, ее можно перетаскивать по схеме"},
+            {Img_osn, "Схема опыта: свеча, линза, изображение и лучи"},
+            {RxGIFAnimator1, "Анимация: линза собирает свет в фокусе"},
+        },
+        Lbl_otv);
 }
 
 }  // namespace focuslab

@@ -1,6 +1,6 @@
 #include "focuslab/lensmodel.h"
 
-#include "shell/convert.h"
+#include "shell/base/convert.h"
 
 namespace focuslab {
 

@@ -1,6 +1,6 @@
 // The thin-lens stand: one window, the title page first.
 #include "focuslab/mainUnit.h"
-#include "shell/startup.h"
+#include "shell/frame/startup.h"
 
 int main(int argc, char** argv) {
     return RunLabProgram(argc, argv,

@@ -4,8 +4,8 @@
 
 #include "focuslab/lensmodel.h"
 #include "focuslab/ruler.h"
-#include "shell/canvas.h"
-#include "shell/convert.h"
+#include "shell/base/convert.h"
+#include "shell/raster/canvas.h"
 
 namespace focuslab {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "focuslab/form.h"
-#include "shell/controls.h"
+#include "shell/controls/controls.h"
 
 namespace focuslab {
 

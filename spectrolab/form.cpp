@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "shell/formkit.h"
+#include "shell/controls/formkit.h"
 
 namespace spectrolab {
 namespace {
@@ -231,31 +231,26 @@ TFormControls::TFormControls() : TLabForm(QStringLiteral("Измерение д�
 }
 
 void TFormControls::NameForScreenReaders() {
-    // Buttons and labels are read by their captions; these controls show no text of their own.
-    const struct {
-        QWidget* control;
-        const char* name;
-    } names[] = {
-        {Ed_d, "Постоянная решетки d, в единицах 10 в степени минус 5 метра"},
-        {SpinButton1, "Изменить постоянную решетки"},
-        {Ed_mkm, "Длина волны, нм"},
-        {Img_dl_dn, "Уменьшить длину волны на 1 нм"},
-        {Img_dl_up, "Увеличить длину волны на 1 нм"},
-        {Img_spektr, "Спектр"},
-        {Img_vizir, "Курсор длины волны на спектре"},
-        {Ed_ym, "Координата выбранного максимума y, см"},
-        {Ed_k, "Порядок выбранного максимума k"},
-        {Edit5, "Ответ: длина световой волны, нм"},
-        {Img_osn, "Схема опыта: решетка, линза и экран с максимумами"},
-        {Img0, "Центральный максимум, порядок 0"},
-    };
-    for (const auto& n : names) n.control->setAccessibleName(QString::fromUtf8(n.name));
+    formkit::NameForScreenReaders(
+        {
+            {Ed_d, "Постоянная решетки d, в единицах 10 в степени минус 5 метра"},
+            {SpinButton1, "Изменить постоянную решетки"},
+            {Ed_mkm, "Длина волны, нм"},
+            {Img_dl_dn, "Уменьшить длину волны на 1 нм"},
+            {Img_dl_up, "Увеличить длину волны на 1 нм"},
+            {Img_spektr, "Спектр"},
+            {Img_vizir, "Курсор длины волны на спектре"},
+            {Ed_ym, "Координата выбранного максимума y, см"},
+            {Ed_k, "Порядок выбранного максимума k"},
+            {Edit5, "Ответ: длина световой волны, нм"},
+            {Img_osn, "Схема опыта: решетка, линза и экран с максимумами"},
+            {Img0, "Центральный максимум, порядок 0"},
+        },
+        Lbl_otv);
     for (int m = 1; m <= 8; ++m) {
         TargetUp[m]->setAccessibleName(QStringLiteral("Максимум порядка %1").arg(m));
         TargetDown[m]->setAccessibleName(QStringLiteral("Максимум порядка минус %1").arg(m));
     }
-    // The verdict is read by its caption, and each new caption is announced as a name change.
-    Lbl_otv->setAccessibleDescription(QStringLiteral("Результат проверки"));
 }
 
 }  // namespace spectrolab

@@ -4,8 +4,8 @@
 // (TForm1) derives from this class and wires the events.
 #include <QString>
 
-#include "shell/controls.h"
-#include "shell/labform.h"
+#include "shell/controls/controls.h"
+#include "shell/frame/labform.h"
 
 namespace spectrolab {
 

@@ -1,5 +1,5 @@
 // The spectrolab program: one window, its three pages and the stand on the third.
-#include "shell/startup.h"
+#include "shell/frame/startup.h"
 #include "spectrolab/mainUnit.h"
 
 int main(int argc, char** argv) {

@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/app.h"
-#include "shell/canvas.h"
-#include "shell/convert.h"
+#include "shell/base/convert.h"
+#include "shell/base/scopeguard.h"
+#include "shell/controls/application.h"
+#include "shell/raster/canvas.h"
 #include "spectrolab/model.h"
 
 namespace spectrolab {
@@ -224,12 +225,7 @@ void TForm1::paint_st() {
     const TGraphic& fixed = FixedParts(*scene);
     const std::shared_ptr<TGraphic> keepFixed = fixed_parts_;  // alive until EndRedraw
     StartRedraw(scene, strip, fixed);
-    struct End {
-        TForm1* form;
-        TCanvas *scene, *strip;
-        const TGraphic& fixed;
-        ~End() { form->EndRedraw(scene, strip, fixed); }
-    } end{this, scene, strip, fixed};
+    const ScopeGuard end([&] { EndRedraw(scene, strip, fixed); });
 
     // The canvas is left as drawing the fixed parts leaves it: pen 1 pixel white at the
     // extension line's end, black brush, the scale's font.
@@ -239,8 +235,32 @@ void TForm1::paint_st() {
     SetSceneFont(scene);
     scene->MoveTo(111, A + 157);
 
-    // 3.-5. The envelope strip's column 80 above and below the envelope: rows 0..c and
-    // 759 - c..759 (LineTo leaves out its end point).
+    // 3.-5., 17.-18.
+    DrawEnvelope(scene, strip);
+    // 19.-25.
+    DrawGratingAndLight(scene);
+
+    // 26. The wavelength of the maxima comes from the read-out's text, which the pupil may have
+    // typed; a text that is no integer ends the redraw here with the conversion error.
+    const std::int32_t lambdaR = StrToInt(Ed_mkm->Text());
+
+    // 27. The spacing is the height of base_order as the pupil reads it, with two decimals:
+    // the text of the read-out converted back. Only the chosen order's text (step 30) stays in
+    // the read-out, so this one is converted without being shown in between.
+    const double spacing =
+        static_cast<double>(StrToFloat(HeightText(base_order, lambdaR, grating_d)));
+
+    // 28.
+    DrawBars(scene, spacing);
+    // 29.
+    PlaceTargets(spacing);
+    // 30.-34.
+    DrawChosenMaximum(scene, lambdaR);
+}
+
+// 3.-5. The envelope strip's column 80 above and below the envelope: rows 0..c and
+// 759 - c..759 (LineTo leaves out its end point).
+void TForm1::DrawEnvelope(TCanvas* scene, TCanvas* strip) {
     strip->Pen.Color = kEnvelopeGrey;
     const int lambdaC = wave_shift + kShortestWave;
     const int c = EnvelopeFirstRow(lambdaC);
@@ -264,7 +284,9 @@ void TForm1::paint_st() {
         scene->DrawParts(kStripLeft, kStripTop, stripPicture, strip_damage_.Rects());
     else
         scene->Draw(kStripLeft, kStripTop, stripPicture);
+}
 
+void TForm1::DrawGratingAndLight(TCanvas* scene) {
     // 19.-20. The grating: dashes of length L with slits of length L between them.
     scene->Pen.Color = kGratingGrey;
     scene->Pen.SetWidth(3);
@@ -289,24 +311,17 @@ void TForm1::paint_st() {
     // 23.-25. The central maximum on the axis.
     scene->Pen.Color = LightColour();
     scene->Pen.SetWidth(3);
-    scene->MoveTo(kScreenColumn, A);
-    scene->LineTo(kScreenColumn - kCentralWidth, A);
+    scene->MoveTo(kScreenColumn, axis_y);
+    scene->LineTo(kScreenColumn - kCentralWidth, axis_y);
     max_width[0] = kCentralWidth;
+}
 
-    // 26. The wavelength of the maxima comes from the read-out's text, which the pupil may have
-    // typed; a text that is no integer ends the redraw here with the conversion error.
-    const std::int32_t lambdaR = StrToInt(Ed_mkm->Text());
-
-    // 27. The spacing is the height of base_order as the pupil reads it, with two decimals:
-    // the text of the read-out converted back. Only the chosen order's text (step 30) stays in
-    // the read-out, so this one is converted without being shown in between.
-    const double spacing =
-        static_cast<double>(StrToFloat(HeightText(base_order, lambdaR, grating_d)));
-
-    // 28. The bars of the orders +-j. Each is as long as the drawn envelope is wide on its row:
-    // the first envelope pixel right of scene column 767 gives the width 848 - x. A row with no
-    // envelope pixel (above the scene) keeps the width of order j - 1; order 1 itself starts
-    // from 1 so that a typed wavelength whose first row finds nothing still has a width.
+// 28. The bars of the orders +-j. Each is as long as the drawn envelope is wide on its row:
+// the first envelope pixel right of scene column 767 gives the width 848 - x. A row with no
+// envelope pixel (above the scene) keeps the width of order j - 1; order 1 itself starts
+// from 1 so that a typed wavelength whose first row finds nothing still has a width.
+void TForm1::DrawBars(TCanvas* scene, double spacing) {
+    const int A = axis_y;
     std::int32_t w = 1;
     for (int j = 1; j <= kHighestOrder; ++j) {
         const int r = static_cast<int>(MaximumOffset(j, spacing));
@@ -322,9 +337,12 @@ void TForm1::paint_st() {
         scene->LineTo(kScreenColumn - w, A + r);
         max_width[j] = w;
     }
+}
 
-    // 29. The click targets over the bars: as wide as the bar, from 5 rows above to 4 below it.
-    // Width, Height, Left and Top in this order; the Top uses the height read back.
+// 29. The click targets over the bars: as wide as the bar, from 5 rows above to 4 below it.
+// Width, Height, Left and Top in this order; the Top uses the height read back.
+void TForm1::PlaceTargets(double spacing) {
+    const int A = axis_y;
     Img0->SetWidth(kCentralWidth);
     Img0->SetHeight(kTargetHeight);
     Img0->SetLeft(kScreenColumn - kCentralWidth + kSceneLeft);
@@ -339,7 +357,10 @@ void TForm1::paint_st() {
             target->SetTop(row - static_cast<int>(Round(target->Height() / 2.0L)) + kSceneTop);
         }
     }
+}
 
+void TForm1::DrawChosenMaximum(TCanvas* scene, std::int32_t lambdaR) {
+    const int A = axis_y;
     // 30. The chosen maximum's height, again as the pupil reads it.
     SetReadOut(Ed_ym, HeightText(order_k, lambdaR, grating_d));
     const std::int64_t R = ChosenOffset(static_cast<double>(StrToFloat(Ed_ym->Text())));
@@ -354,16 +375,11 @@ void TForm1::paint_st() {
     if (BeyondScale(R)) {
         if (!fallback_running_) {
             fallback_running_ = true;
-            struct Reset {
-                bool& flag;
-                ~Reset() { flag = false; }
-            } reset{fallback_running_};
+            const ScopeGuard reset([this] { fallback_running_ = false; });
             Img1uClick();
             return;
         }
-        Img_ugu->SetVisible(false);
-        Img_ugd->SetVisible(false);
-        Img_f->SetTop(2000);
+        HideAngleMark();
         SetReadOut(Ed_k, IntToStr(std::abs(order_k)));
         return;
     }
@@ -373,11 +389,7 @@ void TForm1::paint_st() {
     scene->LineTo(kScreenColumn, rayEnd);
 
     // 33. The angle mark and its label on the ray's side; out of sight for order 0.
-    if (R == 0) {
-        Img_ugu->SetVisible(false);
-        Img_ugd->SetVisible(false);
-        Img_f->SetTop(2000);
-    }
+    if (R == 0) HideAngleMark();
     if (R > 0) {
         Img_ugu->SetVisible(true);
         Img_ugd->SetVisible(false);
@@ -391,6 +403,13 @@ void TForm1::paint_st() {
 
     // 34. The order without its sign.
     SetReadOut(Ed_k, IntToStr(std::abs(order_k)));
+}
+
+// Both angle marks hidden and their label moved out of sight.
+void TForm1::HideAngleMark() {
+    Img_ugu->SetVisible(false);
+    Img_ugd->SetVisible(false);
+    Img_f->SetTop(2000);
 }
 
 // ---------------------------------------------------------------- the wavelength cursor

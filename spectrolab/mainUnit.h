@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/controls.h"
+#include "shell/controls/controls.h"
 #include "spectrolab/form.h"
 
 namespace spectrolab {
@@ -87,6 +87,14 @@ private:
     void SetCursorLeft(int left);
     void ChooseOrder(std::int32_t k);
     TColor LightColour();
+
+    // The steps of paint_st, in the order it takes them.
+    void DrawEnvelope(TCanvas* scene, TCanvas* strip);
+    void DrawGratingAndLight(TCanvas* scene);
+    void DrawBars(TCanvas* scene, double spacing);
+    void PlaceTargets(double spacing);
+    void DrawChosenMaximum(TCanvas* scene, std::int32_t lambdaR);
+    void HideAngleMark();
 
     // The ground and the parts of the scene that no control changes, drawn once and kept.
     void DrawFixedParts(TCanvas* scene);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/convert.h"
+#include "shell/base/convert.h"
 
 namespace spectrolab {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/color.h"
+#include "shell/base/color.h"
 
 namespace spectrolab {
 

@@ -3,9 +3,9 @@
 
 #include <QApplication>
 
-#include "shell/app.h"
-#include "shell/fonts.h"
-#include "shell/labform.h"
+#include "shell/controls/application.h"
+#include "shell/frame/labform.h"
+#include "shell/platform/desktop.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

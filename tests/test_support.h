@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/app.h"
-#include "shell/controls.h"
+#include "shell/controls/application.h"
+#include "shell/controls/controls.h"
 
 // Replaces the application's error box for its lifetime and keeps every message shown.
 class ErrorBoxRecorder {

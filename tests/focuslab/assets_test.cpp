@@ -12,8 +12,8 @@
 #include <ostream>
 #include <vector>
 
-#include "shell/color.h"
-#include "shell/picture.h"
+#include "shell/base/color.h"
+#include "shell/raster/picture.h"
 
 namespace focuslab {
 namespace {

@@ -8,8 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "shell/canvas.h"
-#include "shell/picture.h"
+#include "shell/raster/bitmap.h"
+#include "shell/raster/canvas.h"
+#include "shell/raster/picture.h"
 #include "stand_fixture.h"
 #include "test_support.h"
 

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/color.h"
-#include "shell/picture.h"
+#include "shell/base/color.h"
+#include "shell/raster/picture.h"
 
 namespace spectrolab {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include "shell/convert.h"
+#include "shell/base/convert.h"
 #include "stand_fixture.h"
 #include "test_support.h"
 

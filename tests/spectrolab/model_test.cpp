@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "shell/convert.h"
+#include "shell/base/convert.h"
 #include "spectrolab/model.h"
 
 namespace spectrolab {

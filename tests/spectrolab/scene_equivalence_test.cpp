@@ -14,8 +14,8 @@
 #include <random>
 #include <sstream>
 
-#include "shell/convert.h"
-#include "shell/picture.h"
+#include "shell/base/convert.h"
+#include "shell/raster/picture.h"
 #include "stand_fixture.h"
 #include "test_support.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "shell/convert.h"
+#include "shell/base/convert.h"
 #include "stand_fixture.h"
 #include "test_support.h"
 

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <memory>
 
-#include "shell/canvas.h"
+#include "shell/raster/canvas.h"
 #include "spectrolab/mainUnit.h"
 #include "spectrolab/model.h"
 #include "test_support.h"

@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "focuslab/mainUnit.h"
-#include "shell/app.h"
-#include "shell/fonts.h"
-#include "shell/labform.h"
+#include "shell/controls/application.h"
+#include "shell/frame/labform.h"
+#include "shell/platform/desktop.h"
 #include "spectrolab/mainUnit.h"
 
 namespace {

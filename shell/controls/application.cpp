@@ -1,0 +1,67 @@
+#include "shell/controls/application.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QThread>
+
+#include "shell/controls/heldinput.h"
+
+namespace {
+
+void ShowStopBox(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void AnnounceToScreenReaders(QObject* control, QAccessible::Event change) {
+    QAccessibleEvent event(control, change);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
+TApplication& Application() {
+    static TApplication app{QString(), ShowStopBox, AnnounceToScreenReaders};
+    return app;
+}
+
+QString ErrorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+    return message;
+}
+
+void TApplication::HandleException(const Exception& e) {
+    const QString text = ErrorBoxText(e.Message());
+    // The box takes all input until it is closed, so the release of a button held now would
+    // never arrive: every press, drag and repeat ends here as if released, and the release
+    // handlers run once the box is closed. This also keeps a repeat from opening box after box.
+    EndHeldInput();
+    if (ShowErrorBox)
+        ShowErrorBox(Title, text);
+    else
+        ShowStopBox(Title, text);
+    FinishHeldInput();
+}
+
+void TApplication::ProcessMessages() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Sleep(int milliseconds) {
+    if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const Exception& e) {
+        Application().HandleException(e);
+    } catch (const std::exception& e) {
+        Application().HandleException(Exception(QString::fromUtf8(e.what())));
+    } catch (...) {
+        Application().HandleException(Exception(QStringLiteral("Unknown error")));
+    }
+}
