@@ -120,7 +120,7 @@ void TImage::PressOrDouble(QMouseEvent* e, bool isDouble) {
     const QPoint pos = e->position().toPoint();
     TShiftState shift = ShiftOf(e);
     BeginHold();
-    held_ |= e->button();
+    down_ |= e->button();
     lastPos_ = pos;
     if (e->button() == Qt::LeftButton) {
         leftCaptured_ = true;
@@ -137,9 +137,13 @@ void TImage::PressOrDouble(QMouseEvent* e, bool isDouble) {
     // A quick tap delivers the release together with the press: when the press handler lets
     // pending messages run, the release arrives inside it. It is raised now, after the press
     // handler has finished, so whatever that handler started (a repeat) the release ends.
-    const std::vector<Release> releases = std::move(releasesInPress_);
-    releasesInPress_.clear();
-    for (const Release& r : releases) RaiseRelease(r);
+    // Quick taps in a row nest: the next press arrives inside this handler too, and so do
+    // their releases, each raised here in turn with its own press's click.
+    while (!releasesInPress_.empty()) {
+        const Release r = releasesInPress_.front();
+        releasesInPress_.pop_front();
+        RaiseRelease(r);
+    }
     // A hold ended meanwhile (an error box) owes its OnMouseUp from now on.
     if (endedRelease_) FinishHeldInput();
 }
@@ -165,27 +169,36 @@ void TImage::mouseMoveEvent(QMouseEvent* e) {
 
 void TImage::mouseReleaseEvent(QMouseEvent* e) {
     // A press already ended as if released (by an error box) has had its OnMouseUp.
-    if (!(held_ & e->button())) return;
-    const Release r{e->button(), ShiftOf(e), e->position().toPoint()};
+    if (!(down_ & e->button())) return;
+    down_ &= ~e->button();
+    Release r{e->button(), ShiftOf(e), e->position().toPoint()};
+    if (r.button == Qt::LeftButton) {
+        // The click belongs to the press this release ends, decided now: a press that comes
+        // before the release is raised (a quick tap after it) has its own.
+        r.click = leftCaptured_ && clickArmed_ && rect().contains(r.pos);
+        leftCaptured_ = false;
+        clickArmed_ = false;
+    }
     if (pressDepth_ > 0)
         releasesInPress_.push_back(r);
     else
         RaiseRelease(r);
 }
 
+Qt::MouseButtons TImage::Held() const {
+    Qt::MouseButtons held = down_;
+    for (const Release& r : releasesInPress_) held |= r.button;
+    return held;
+}
+
 void TImage::RaiseRelease(const Release& r) {
-    held_ &= ~r.button;
-    if (!held_) EndHold();
+    // A later press of the same button, already down again, keeps the hold.
+    if (!Held()) EndHold();
     lastPos_ = r.pos;
-    if (r.button == Qt::LeftButton) {
-        const bool click = leftCaptured_ && clickArmed_ && rect().contains(r.pos);
-        leftCaptured_ = false;
-        clickArmed_ = false;
-        if (click) {
-            Dispatch([&] {
-                if (OnClick) OnClick();
-            });
-        }
+    if (r.click) {
+        Dispatch([&] {
+            if (OnClick) OnClick();
+        });
     }
     const TMouseButton button = ButtonOf(r.button);
     Dispatch([&] {
@@ -194,11 +207,12 @@ void TImage::RaiseRelease(const Release& r) {
 }
 
 bool TImage::EndHoldAsReleased() {
-    if (!held_) return false;
+    const Qt::MouseButtons held = Held();
+    if (!held) return false;
     // No click: the pupil let go where the image could not see it.
     const Qt::MouseButton button =
-        (held_ & Qt::LeftButton) ? Qt::LeftButton : Qt::MouseButton(held_.toInt() & -held_.toInt());
-    held_ = {};
+        (held & Qt::LeftButton) ? Qt::LeftButton : Qt::MouseButton(held.toInt() & -held.toInt());
+    down_ = {};
     leftCaptured_ = false;
     clickArmed_ = false;
     releasesInPress_.clear();

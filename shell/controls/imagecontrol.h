@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,19 +62,25 @@ private:
         Qt::MouseButton button;
         TShiftState shift;
         QPoint pos;
+        bool click = false;  // raises OnClick first: decided by its own press, when it arrived
     };
     void PictureChanged();
     void PressOrDouble(QMouseEvent* e, bool isDouble);
     void RaiseRelease(const Release& r);
+    // Buttons whose press this control still holds: down, or released but not yet raised.
+    Qt::MouseButtons Held() const;
     std::shared_ptr<TGraphic> picture_;
     bool autoSize_ = false, stretch_ = false, transparent_ = false;
-    bool leftCaptured_ = false;   // left button went down on this control
-    bool clickArmed_ = false;     // the release may raise OnClick (not after a double click)
+    bool leftCaptured_ = false;  // left button went down on this control
+    // The left press now down may raise OnClick at its release (not a double click's second
+    // press). Each release takes the answer of its own press when it arrives, so that releases
+    // held back while press handlers run (quick taps) do not share one press's answer.
+    bool clickArmed_ = false;
     bool repaintQueued_ = false;  // coalesces the repaints of many canvas calls
-    Qt::MouseButtons held_;       // pressed on this control and not yet released
+    Qt::MouseButtons down_;       // pressed on this control, their release not arrived yet
     QPoint lastPos_;              // where the pointer was last seen, in this control's pixels
     int pressDepth_ = 0;          // OnMouseDown is running
-    std::vector<Release> releasesInPress_;   // arrived while OnMouseDown was running
+    std::deque<Release> releasesInPress_;    // arrived while OnMouseDown was running
     std::optional<Release> endedRelease_;    // OnMouseUp owed by a hold ended without release
     std::vector<QPointer<QTimer>> repeats_;  // repeat timers of the press (TTimer::SetRepeatOf)
 };

@@ -22,6 +22,12 @@ void TTimer::SetRepeatOf(TImage* control) {
 }
 
 void TTimer::Tick() {
+    if (repeatOf_ && !repeatOf_->releasesInPress_.empty()) {
+        // The press being repeated has been let go inside a press handler (quick taps); its
+        // release, raised when that handler returns, ends the repeat. Until then no step.
+        timer_.stop();
+        return;
+    }
     if (repeatOf_ && !(repeatOf_->Holding() && MouseButtonHeld(Qt::LeftButton))) {
         timer_.stop();
         repeatOf_->EndHoldNow();

@@ -18,8 +18,9 @@ public:
     bool Enabled() const { return timer_.isActive(); }
     void SetEnabled(bool on);
     // Makes this the repeat of a press held on `control`: a tick while that press is not held
-    // with the left button physically down does nothing and stops the timer, and a press
-    // whose release was lost is ended as if released.
+    // with the left button physically down, or while a release of the control waits to be
+    // raised, does nothing and stops the timer, and a press whose release was lost is ended
+    // as if released.
     void SetRepeatOf(TImage* control);
     // Raises OnTimer now, as a tick would (tests drive time through this).
     void Tick();

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <algorithm>
 #include <limits>
 
 #include "stand_fixture.h"
@@ -132,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Moves, RulerDrag,
                          ::testing::Values(RulerCase{"small move", 13, -5, 550, 30},
                                            RulerCase{"top -30 kept", 0, -65, 537, -30},
                                            RulerCase{"top -31 jumps to 0", 0, -66, 537, 0},
-                                           RulerCase{"top 489 kept", 0, 454, 537, 489},
+                                           RulerCase{"top 488 kept", 0, 453, 537, 488},
+                                           RulerCase{"top 489 jumps to 420", 0, 454, 537, 420},
                                            RulerCase{"top 490 jumps to 420", 0, 455, 537, 420},
                                            RulerCase{"left -300 kept", -837, 0, -300, 35},
                                            RulerCase{"left -301 stops at -300", -838, 0, -300, 35},
@@ -143,6 +145,54 @@ INSTANTIATE_TEST_SUITE_P(Moves, RulerDrag,
                                            RulerCase{"both limits at once", 434, -66, 900, 0},
                                            RulerCase{"far down-right", 100000, 100000, 900, 420}),
                          NameFromWhat());
+
+// The bench on the screen, the mouse going through the window as the platform delivers it, so
+// that a press lands on whatever the pupil sees at that point.
+class RulerOnScreen : public FocuslabStandTest {
+protected:
+    void SetUp() override {
+        form.show();
+        form.Button2Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    // Press at one point of the scene frame, move to another and let go there.
+    void DragInFrame(QPoint from, QPoint to) {
+        pupil::Press(form.GroupBox3, from);
+        pupil::Move(form.GroupBox3, to);
+        pupil::Release(form.GroupBox3, to);
+    }
+    bool RulerAt(QPoint inFrame) {
+        return form.childAt(form.GroupBox3->mapTo(&form, inFrame)) == form.Img_linej;
+    }
+};
+
+// Let go where nothing of it would be left inside its frame, the ruler comes back as it does
+// beyond that limit; with its top row left inside it stays. Either way the pupil finds it at
+// the frame's lowest row, grabs it there and drags it back up.
+TEST_F(RulerOnScreen, RulerLetGoLowCanBeGrabbedAgain) {
+    struct Case {
+        const char* what;
+        int letGoTop;  // where the pointer less the grab point would put it
+        int top;
+    } cases[] = {{"nothing left inside: comes back", 489, 420},
+                 {"its top row left inside: stays", 488, 488}};
+    TImage* ruler = form.Img_linej;
+    const int lowestRow = form.GroupBox3->height() - 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DragInFrame(ruler->pos() + QPoint(100, 12), QPoint(ruler->Left() + 100, 420 + 12));
+        ASSERT_EQ(ruler->Top(), 420);
+        // Grabbed 12 px below its top, let go lower (at client y 509 for Top 489).
+        DragInFrame(ruler->pos() + QPoint(100, 12), QPoint(ruler->Left() + 100, c.letGoTop + 12));
+        EXPECT_EQ(ruler->Top(), c.top);
+        EXPECT_FALSE(form.ruler_drag);
+
+        const QPoint grab(ruler->Left() + 100, std::min(ruler->Top(), lowestRow));
+        EXPECT_TRUE(RulerAt(grab)) << "a press there lands on the ruler";
+        DragInFrame(grab, QPoint(grab.x(), 100));
+        EXPECT_EQ(ruler->Top(), 100) << "a second drag brings it back";
+    }
+}
 
 TEST_F(FocuslabControls, RulerMovesOnlyWhileHeld) {
     const QPoint grab(100, 20);

@@ -1,5 +1,6 @@
 // The ruler's drag rule: it follows the mouse less the grab point, jumps back past its top,
-// bottom and right limits and stops at its left limit.
+// bottom and right limits and stops at its left limit; no place it stays in leaves it wholly
+// outside its frame.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,8 +25,11 @@ TEST(RulerDragRule, FollowsTheMouseWithinItsLimitsAndJumpsBackPastThem) {
         {"follows less the grab point", {537, 35}, 33, 5, 20, 10, {550, 30}},
         {"top -30 kept", {537, 35}, 0, -65, 0, 0, {537, -30}},
         {"top -31 jumps to 0", {537, 35}, 0, -66, 0, 0, {537, 0}},
-        {"top 489 kept", {537, 35}, 0, 454, 0, 0, {537, 489}},
+        {"top 488 kept: its top row is left inside the frame", {537, 35}, 0, 453, 0, 0, {537, 488}},
+        {"top 489 jumps to 420: nothing of it would be left", {537, 35}, 0, 454, 0, 0, {537, 420}},
         {"top 490 jumps to 420", {537, 35}, 0, 455, 0, 0, {537, 420}},
+        {"grabbed 12 down at Top 420, 69 lower", {537, 420}, 100, 81, 100, 12, {537, 420}},
+        {"grabbed 12 down at Top 420, 68 lower", {537, 420}, 100, 80, 100, 12, {537, 488}},
         {"left -300 kept", {537, 35}, -837, 0, 0, 0, {-300, 35}},
         {"left -301 stops at -300", {537, 35}, -838, 0, 0, 0, {-300, 35}},
         {"left 970 kept", {537, 35}, 433, 0, 0, 0, {970, 35}},
@@ -42,6 +46,22 @@ TEST(RulerDragRule, FollowsTheMouseWithinItsLimitsAndJumpsBackPastThem) {
         const RulerPlace to = RulerDraggedTo(c.from, c.x, c.y, c.grab_x, c.grab_y);
         EXPECT_EQ(to.left, c.to.left);
         EXPECT_EQ(to.top, c.to.top);
+    }
+}
+
+// Wherever a drag leaves the ruler (421 x 69), part of it lies inside its frame (GroupBox3,
+// 977 x 489, which clips it) for the pupil to grab again.
+TEST(RulerDragRule, NoPlaceItStaysInLeavesItOutsideItsFrame) {
+    constexpr int kWidth = 421, kHeight = 69, kFrameWidth = 977, kFrameHeight = 489;
+    for (std::int32_t top = -200; top <= 700; ++top) {
+        for (std::int32_t left = -700; left <= 1200; ++left) {
+            const RulerPlace to = RulerDraggedTo({0, 0}, left, top, 0, 0);
+            const bool inside = to.left < kFrameWidth && to.left + kWidth > 0 &&
+                                to.top < kFrameHeight && to.top + kHeight > 0;
+            if (!inside)
+                FAIL() << "dragged to " << left << ", " << top << " it stays at " << to.left << ", "
+                       << to.top << ", wholly outside its frame";
+        }
     }
 }
 

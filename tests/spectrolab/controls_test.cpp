@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
+#include <QTimer>
+#include <vector>
 
+#include "shell/convert.h"
 #include "stand_fixture.h"
 
 namespace spectrolab {
@@ -110,6 +116,73 @@ TEST_F(SpectrolabControls, ArrowReleasedOffItMakesNoStep) {
     EXPECT_EQ(form->Img_dl_dn->Picture()->Pixels(), form->Img_dldn->Picture()->Pixels());
 }
 
+// Taps whose release is queued with the press, as a touchpad gives them, coming one after
+// another while the press handler of an earlier tap still runs (it lets pending messages run,
+// then pauses). Each tap steps once, as the desktop counts clicks: a press within the
+// double-click time of a counted press arrives as a double click and steps nothing. No repeat
+// is left running and the arrow ends up released.
+TEST_F(SpectrolabControls, QuickTapsEachStepAsTheDesktopCountsThem) {
+    const int doubleClickMs = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    struct Case {
+        const char* what;
+        int intervalMs;  // from one tap to the next
+        int taps;
+        bool right;
+    } cases[] = {{"ten at once", 0, 10, true},
+                 {"ten 30 ms apart", 30, 10, true},
+                 {"ten 80 ms apart", 80, 10, false},
+                 {"ten 150 ms apart", 150, 10, true},
+                 {"four slower than a double click", doubleClickMs + 50, 4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetWavelength(500);
+        const auto [arrow, pressed, normal, timer] = Arrow(c.right);
+
+        // Each press as the window delivers it: the second of two presses within the
+        // double-click time is a double click, and the press after that starts afresh.
+        std::vector<QEvent::Type> presses;
+        int counted = 0;
+        for (int i = 0; i < c.taps; ++i) {
+            const bool second =
+                i > 0 && c.intervalMs < doubleClickMs && presses.back() == QEvent::MouseButtonPress;
+            presses.push_back(second ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress);
+            if (!second) ++counted;
+        }
+        const QPointF at(8, 12);
+        auto post = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+            QCoreApplication::postEvent(arrow, new QMouseEvent(type, at, arrow->mapToGlobal(at),
+                                                               Qt::LeftButton, buttons, {}));
+        };
+        // The taps fall due at their times and are queued then, also while a handler runs or
+        // the window is blocked, as the window system queues them.
+        int posted = 0;
+        QElapsedTimer clock;
+        clock.start();
+        auto postDue = [&] {
+            for (; posted < c.taps && posted * c.intervalMs <= clock.elapsed(); ++posted) {
+                post(presses[posted], Qt::LeftButton);
+                post(QEvent::MouseButtonRelease, Qt::NoButton);
+            }
+        };
+        QTimer pacer;
+        pacer.setInterval(5);
+        QObject::connect(&pacer, &QTimer::timeout, postDue);
+        postDue();
+        pacer.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return posted == c.taps; }, 30000));
+        pacer.stop();
+        QCoreApplication::sendPostedEvents();
+
+        const int step = c.right ? 1 : -1;
+        EXPECT_EQ(form->wave_shift, 120 + step * counted);
+        EXPECT_EQ(form->Ed_mkm->Text().toStdString(), IntToStr(500 + step * counted).toStdString());
+        EXPECT_FALSE(timer->Enabled()) << "no repeat left running";
+        EXPECT_FALSE(arrow->Holding());
+        EXPECT_EQ(form->arrow_stop, 0);
+        EXPECT_EQ(arrow->Picture()->Pixels(), normal->Picture()->Pixels());
+    }
+}
+
 TEST_F(SpectrolabControls, HeldArrowRepeatsToTheEndOfTheBarAndStops) {
     struct Case {
         const char* what;
@@ -123,10 +196,7 @@ TEST_F(SpectrolabControls, HeldArrowRepeatsToTheEndOfTheBarAndStops) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetWavelength(c.startNm);
-        TImage* arrow = c.right ? form->Img_dl_up : form->Img_dl_dn;
-        TImage* pressed = c.right ? form->Img_rdn : form->Img_ldn;
-        TImage* normal = c.right ? form->Img_dlup : form->Img_dldn;
-        TTimer* timer = c.right ? form->Timer_r : form->Timer_l;
+        const auto [arrow, pressed, normal, timer] = Arrow(c.right);
 
         QTest::mousePress(arrow, Qt::LeftButton, {}, QPoint(8, 12));
         EXPECT_EQ(arrow->Picture()->Pixels(), pressed->Picture()->Pixels());

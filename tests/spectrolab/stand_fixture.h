@@ -51,6 +51,18 @@ protected:
             QTest::mouseClick(form->SpinButton1, Qt::LeftButton, {}, QPoint(10, 21));
     }
 
+    // An arrow button with the pictures it shows and its repeat timer.
+    struct ArrowParts {
+        TImage* arrow;
+        TImage* pressed;
+        TImage* normal;
+        TTimer* timer;
+    };
+    ArrowParts Arrow(bool right) {
+        if (right) return {form->Img_dl_up, form->Img_rdn, form->Img_dlup, form->Timer_r};
+        return {form->Img_dl_dn, form->Img_ldn, form->Img_dldn, form->Timer_l};
+    }
+
     // The target of order k (0, +1..+8, -1..-8), as paint_st placed it.
     TImage* Target(int k) { return k >= 0 ? form->TargetUp[k] : form->TargetDown[-k]; }
     void ClickTarget(int k) {

@@ -117,6 +117,37 @@ TEST_F(HeldImage, ReleaseArrivingInsideThePressHandlerIsRaisedAfterIt) {
     EXPECT_FALSE(image->Holding());
 }
 
+// Quick taps queued together nest: each press handler lets pending messages run and meets the
+// next tap. Every release is raised after the outermost handler, each with its own press's
+// click (a double click's second press has none), and a press still down at the end keeps
+// its hold until its own release comes.
+TEST_F(HeldImage, NestedTapsKeepTheirOwnClicksAndTheLastPressItsHold) {
+    image->OnMouseDown = [this](TMouseButton, TShiftState s, int, int) {
+        log << ((s & ssDouble) ? "double" : "down");
+        QCoreApplication::sendPostedEvents();  // the handler lets pending messages run
+    };
+    auto post = [this](QEvent::Type type) {
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QCoreApplication::postEvent(image, new QMouseEvent(type, QPointF(7, 8), QPointF(7, 8),
+                                                           Qt::LeftButton, buttons, {}));
+    };
+    using E = QEvent;
+    for (auto type :
+         {E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonDblClick, E::MouseButtonRelease,
+          E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonPress})  // the last one held
+        post(type);
+    QCoreApplication::sendPostedEvents(image);
+    EXPECT_EQ(log, QStringList({"down", "double", "down", "down", "click", "up 7,8", "up 7,8",
+                                "click", "up 7,8"}));
+    EXPECT_TRUE(image->Holding()) << "the last press is still down";
+    log.clear();
+    post(QEvent::MouseButtonRelease);
+    QCoreApplication::sendPostedEvents(image);
+    EXPECT_EQ(log, QStringList({"click", "up 7,8"}));
+    EXPECT_FALSE(image->Holding());
+}
+
 // The press's release went where the image could not see it: the repeat's next tick does
 // nothing, stops the timer and ends the press as if released.
 TEST_F(HeldImage, RepeatTickAfterALostReleaseStopsAndEndsThePress) {
