@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <vector>
 
-#include "shell/convert.h"
+#include "shell/base/convert.h"
 #include "stand_fixture.h"
 
 namespace spectrolab {
