@@ -145,10 +145,14 @@ TFormControls::TFormControls() : TLabForm(QStringLiteral("Оптическая �
                   Ed_d, Ed_f, Button6, UpDown1, Ed_o, Ed_otv_f, Ed_otv_o});
     StackInOrder({GroupBox3, GroupBox4});
 
-    // Tab order inside each parent, as the pupil moves through the fields with Tab.
+    // Tab goes through the controls a pupil works with as the page reads: the ruler on the
+    // scene, then the controls frame left to right, the knob with the scale it runs along,
+    // and the check with its answers last. UpDown1 takes no focus: its keys work in its buddy.
+    Img_linej->SetTabStop(true);
+    Img_polz->SetTabStop(true);
     QWidget::setTabOrder(GroupBox3, GroupBox4);
-    QWidget* chain[] = {GroupBox4, Ed_num_l, Ed_d,     Ed_f,    Button6,
-                        UpDown1,   Ed_o,     Ed_otv_f, Ed_otv_o};
+    QWidget* chain[] = {Img_linej, Ed_d, Img_polz, Ed_num_l, UpDown1,
+                        Ed_f,      Ed_o, Button6,  Ed_otv_f, Ed_otv_o};
     for (size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
     FinishTabOrder();
     NameForScreenReaders();

@@ -48,7 +48,18 @@ TForm1::TForm1() {
     Button6->OnClick = [this] { Button6Click(); };
     Ed_otv_f->OnKeyPress = [this](QChar& key) { Ed_otv_fKeyPress(key); };
     Ed_otv_o->OnKeyPress = [this](QChar& key) { Ed_otv_oKeyPress(key); };
+    Img_polz->OnKeyDown = [this](int& key, TShiftState s) { Img_polzKeyDown(key, s); };
+    Img_linej->OnKeyDown = [this](int& key, TShiftState s) { Img_linejKeyDown(key, s); };
     FormCreate();
+    // What screen readers hear of the knob and the ruler.
+    SetAccessibleValue(Img_polz, QAccessible::Slider, [this] {
+        return QStringLiteral("расстояние ") + DistanceText(obj_dist) + QStringLiteral(" см");
+    });
+    SetAccessibleValue(Img_linej, QAccessible::Graphic, [this] {
+        return QStringLiteral("слева %1 пкс, сверху %2 пкс")
+            .arg(Img_linej->Left())
+            .arg(Img_linej->Top());
+    });
 }
 
 void TForm1::paint_st() {
@@ -186,6 +197,94 @@ void TForm1::Img_polzMouseMove(TShiftState, int x, int) {
 
 void TForm1::Img_polzMouseUp(TMouseButton, TShiftState, int, int) {
     polz_drag = false;
+}
+
+// Left/Right one pixel of the knob's travel (0,25 мм) in the arrow's direction, PgUp/PgDn one
+// centimetre farther from or nearer to the lens (40 px left or right), Home/End the left and
+// right ends of the travel: the knob is dragged by that many pixels from a grab at its left
+// edge, so the clamp, the read-out and the redraw are the drag's own.
+void TForm1::Img_polzKeyDown(int& key, TShiftState) {
+    int by = 0;
+    switch (key) {
+        case Qt::Key_Left:
+            by = -1;
+            break;
+        case Qt::Key_Right:
+            by = +1;
+            break;
+        case Qt::Key_PageUp:
+            by = -40;
+            break;
+        case Qt::Key_PageDown:
+            by = +40;
+            break;
+        case Qt::Key_Home:
+            by = kKnobFarLeft - Img_polz->Left();
+            break;
+        case Qt::Key_End:
+            by = kKnobNearLeft - Img_polz->Left();
+            break;
+        default:
+            return;
+    }
+    key = 0;
+    struct Keep {
+        TForm1* form;
+        bool drag = form->polz_drag;
+        std::int32_t grab = form->polz_drag_x;
+        ~Keep() {
+            form->polz_drag = drag;
+            form->polz_drag_x = grab;
+        }
+    } keep{this};
+    polz_drag = true;
+    polz_drag_x = 0;
+    Img_polzMouseMove(0, by, 0);
+}
+
+// The arrow keys move the ruler one pixel, ten with Shift, as far as the drag takes it without
+// jumping back or stopping at a limit: the key never takes the ruler past its limits.
+void TForm1::Img_linejKeyDown(int& key, TShiftState shift) {
+    int dx = 0, dy = 0;
+    switch (key) {
+        case Qt::Key_Left:
+            dx = -1;
+            break;
+        case Qt::Key_Right:
+            dx = +1;
+            break;
+        case Qt::Key_Up:
+            dy = -1;
+            break;
+        case Qt::Key_Down:
+            dy = +1;
+            break;
+        default:
+            return;
+    }
+    key = 0;
+    const RulerPlace from{Img_linej->Left(), Img_linej->Top()};
+    int steps = 0;
+    for (int n = 1; n <= ((shift & ssShift) ? 10 : 1); ++n) {
+        const RulerPlace to = RulerDraggedTo(from, n * dx, n * dy, 0, 0);
+        if (to.left != from.left + n * dx || to.top != from.top + n * dy) break;
+        steps = n;
+    }
+    if (steps == 0) return;
+    struct Keep {
+        TForm1* form;
+        bool drag = form->ruler_drag;
+        std::int32_t x = form->ruler_drag_x, y = form->ruler_drag_y;
+        ~Keep() {
+            form->ruler_drag = drag;
+            form->ruler_drag_x = x;
+            form->ruler_drag_y = y;
+        }
+    } keep{this};
+    ruler_drag = true;
+    ruler_drag_x = 0;
+    ruler_drag_y = 0;
+    Img_linejMouseMove(0, steps * dx, steps * dy);
 }
 
 // Two states, held by the visibility of Ed_otv_f: ready ("Проверить", answers hidden) and

@@ -26,6 +26,9 @@ public:
     void Img_polzMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void Img_polzMouseMove(TShiftState shift, int x, int y);
     void Img_polzMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    // Keys on the knob and the ruler: each does what the equivalent drag does.
+    void Img_polzKeyDown(int& key, TShiftState shift);
+    void Img_linejKeyDown(int& key, TShiftState shift);
     void Button6Click();
     void Ed_otv_fKeyPress(QChar& key);
     void Ed_otv_oKeyPress(QChar& key);

@@ -3,6 +3,7 @@
 // program's resources. Rows are built in stacking order (later lies above), then raised so.
 #include "spectrolab/form.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -216,12 +217,22 @@ TFormControls::TFormControls() : TLabForm(QStringLiteral("Измерение д�
     StackInOrder({Shp_spektr, Img_spektr, Img_vizir, Label4, Label5, Img_dl_dn, Img_dl_up});
     StackInOrder({Label6, Label7, Label8, Image4, Image5, Image6, Lbl_otv});
     StackInOrder({Ed_d, Ed_ym, Ed_k, Edit5, Ed_mkm, Button6, SpinButton1});
-    QWidget::setTabOrder(Ed_d, Ed_ym);
-    QWidget::setTabOrder(Ed_ym, Ed_k);
-    QWidget::setTabOrder(Ed_k, Edit5);
-    QWidget::setTabOrder(Edit5, Ed_mkm);
-    QWidget::setTabOrder(Ed_mkm, Button6);
-    QWidget::setTabOrder(Button6, SpinButton1);
+
+    // Tab goes through the controls a pupil works with as the page reads: the maxima on the
+    // scene (one stop, the chosen maximum's target: TForm1 moves it), then the controls frame
+    // line by line, left to right. The arrows beside the bar are no stops: the cursor's keys
+    // do their steps.
+    for (TImage** t : up) (*t)->SetTabStop(true);
+    for (TImage** t : down) (*t)->SetTabStop(true);
+    Img0->SetTabStop(true);
+    Img_vizir->SetTabStop(true);
+    SpinButton1->setFocusPolicy(Qt::TabFocus);
+    QList<QWidget*> chain;
+    for (int i = 7; i >= 0; --i) chain << *up[i];
+    chain << Img0;
+    for (TImage** t : down) chain << *t;
+    chain << Ed_d << SpinButton1 << Ed_mkm << Img_vizir << Ed_ym << Ed_k << Edit5 << Button6;
+    for (int i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
 
     Timer_r = RepeatTimer(this, Img_dl_up);
     Timer_l = RepeatTimer(this, Img_dl_dn);

@@ -81,7 +81,30 @@ TForm1::TForm1() {
     Edit5->OnKeyPress = [this](QChar& key) { Edit5KeyPress(key); };
     Button6->OnClick = [this] { Button6Click(); };
 
+    Img_vizir->OnKeyDown = [this](int& key, TShiftState s) { Img_vizirKeyDown(key, s); };
+    for (int m = 0; m <= kHighestOrder; ++m)
+        for (TImage* target : {TargetUp[m], TargetDown[m]})
+            target->OnKeyDown = [this](int& key, TShiftState s) { MaximumKeyDown(key, s); };
+
     FormCreate();
+    MoveMaximaStop();
+    DescribeValues();
+}
+
+void TForm1::DescribeValues() {
+    SetAccessibleValue(Img_vizir, QAccessible::Slider, [this] {
+        return QStringLiteral("λ = %1 нм").arg(wave_shift + kShortestWave);
+    });
+    SetAccessibleValue(SpinButton1, QAccessible::SpinBox, [this] {
+        return QStringLiteral("d = ") + FloatToStrF(grating_d, ffFixed, 2, 1) +
+               QStringLiteral("·10⁻⁵ м");
+    });
+    // Each maximum is an item of the list of maxima; only the chosen one has a value.
+    for (std::int32_t k = -kHighestOrder; k <= kHighestOrder; ++k) {
+        SetAccessibleValue(TargetOf(k), QAccessible::List, [this, k] {
+            return k == order_k ? QStringLiteral("порядок k = %1").arg(k) : QString();
+        });
+    }
 }
 
 void TForm1::StandStartup() {
@@ -440,6 +463,48 @@ void TForm1::Img_vizirMouseUp(TMouseButton, TShiftState, int, int) {
     vizir_drag = false;
 }
 
+// Left/Right one nanometre (one pixel of the bar), PgUp/PgDn ten, Home/End the ends of the bar:
+// the cursor is dragged by that many pixels from a grab at its left edge, so the clamp, the
+// read-out and the redraw are the drag's own. A drag of the mouse under way is left as it was.
+void TForm1::Img_vizirKeyDown(int& key, TShiftState) {
+    int by = 0;
+    switch (key) {
+        case Qt::Key_Left:
+            by = -1;
+            break;
+        case Qt::Key_Right:
+            by = +1;
+            break;
+        case Qt::Key_PageUp:
+            by = +10;
+            break;
+        case Qt::Key_PageDown:
+            by = -10;
+            break;
+        case Qt::Key_Home:
+            by = kBarLeft - Img_vizir->Left();
+            break;
+        case Qt::Key_End:
+            by = kBarRight - Img_vizir->Left();
+            break;
+        default:
+            return;
+    }
+    key = 0;
+    struct Keep {
+        TForm1* form;
+        bool drag = form->vizir_drag;
+        std::int32_t grab = form->drag_x;
+        ~Keep() {
+            form->vizir_drag = drag;
+            form->drag_x = grab;
+        }
+    } keep{this};
+    vizir_drag = true;
+    drag_x = 0;
+    Img_vizirMouseMove(0, by, 0);
+}
+
 // ---------------------------------------------------------------- the arrow buttons
 
 void TForm1::ArrowStep(int direction, TTimer* repeat) {
@@ -518,6 +583,41 @@ void TForm1::SpinButton1DownClick() {
 void TForm1::ChooseOrder(std::int32_t k) {
     order_k = k;
     paint_st();
+    MoveMaximaStop();
+}
+
+bool TForm1::OnScale(std::int32_t k) {
+    const std::int32_t lambda = StrToInt(Ed_mkm->Text());
+    return !BeyondScale(
+        ChosenOffset(static_cast<double>(StrToFloat(HeightText(k, lambda, grating_d)))));
+}
+
+void TForm1::MoveMaximaStop() {
+    TImage* chosen = TargetOf(order_k);
+    bool focused = false;
+    for (std::int32_t k = -kHighestOrder; k <= kHighestOrder; ++k)
+        focused = focused || TargetOf(k)->hasFocus();
+    chosen->SetTabStop(true);
+    if (focused && !chosen->hasFocus()) chosen->setFocus(Qt::OtherFocusReason);
+    for (std::int32_t k = -kHighestOrder; k <= kHighestOrder; ++k)
+        if (TargetOf(k) != chosen) TargetOf(k)->SetTabStop(false);
+}
+
+// Right or + the next higher order, Left or - the next lower one, skipping the maxima beyond
+// the scale, each chosen by its target's own click handler; at the last drawn maximum the key
+// changes nothing.
+void TForm1::MaximumKeyDown(int& key, TShiftState) {
+    int step = 0;
+    if (key == Qt::Key_Right || key == Qt::Key_Plus) step = +1;
+    if (key == Qt::Key_Left || key == Qt::Key_Minus) step = -1;
+    if (step == 0) return;
+    key = 0;
+    for (std::int32_t k = order_k + step; k >= -kHighestOrder && k <= kHighestOrder; k += step) {
+        if (OnScale(k)) {
+            TargetOf(k)->OnClick();
+            return;
+        }
+    }
 }
 
 void TForm1::Img0Click() {

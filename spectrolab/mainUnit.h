@@ -70,6 +70,10 @@ public:
     void Img7dClick();
     void Img8dClick();
 
+    // Keys on the cursor, the chosen maximum: each does what the equivalent drag or click does.
+    void Img_vizirKeyDown(int& key, TShiftState shift);
+    void MaximumKeyDown(int& key, TShiftState shift);
+
     // The answer field's key filter and the check.
     void Edit5KeyPress(QChar& key);
     void Button6Click();
@@ -86,6 +90,14 @@ private:
     // Puts the cursor at `left` within the bar and writes the wavelength read-out.
     void SetCursorLeft(int left);
     void ChooseOrder(std::int32_t k);
+    TImage* TargetOf(std::int32_t k) const { return k >= 0 ? TargetUp[k] : TargetDown[-k]; }
+    // Whether paint_st accepts order k as the chosen maximum: its height lies on the scale.
+    bool OnScale(std::int32_t k);
+    // The chosen maximum's target is the one Tab stop of the maxima; it keeps the focus when
+    // the choice moves on.
+    void MoveMaximaStop();
+    // What screen readers hear of the cursor, the spin button and the maxima.
+    void DescribeValues();
     TColor LightColour();
 
     // The steps of paint_st, in the order it takes them.

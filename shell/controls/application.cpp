@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "shell/controls/heldinput.h"
+#include "shell/controls/keyfocus.h"
 
 namespace {
 
@@ -16,9 +17,20 @@ void ShowStopBox(const QString& caption, const QString& text) {
 }
 
 void AnnounceToScreenReaders(QObject* control, QAccessible::Event change) {
+    if (change == QAccessible::ValueChanged) {
+        // The reader speaks the new value the event carries.
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+        QAccessibleValueChangeEvent event(control,
+                                          iface ? iface->text(QAccessible::Value) : QString());
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
     QAccessibleEvent event(control, change);
     QAccessible::updateAccessibility(&event);
 }
+
+// Handlers running now, nested ones included.
+int gDispatchDepth = 0;
 
 }  // namespace
 
@@ -54,7 +66,10 @@ void TApplication::Sleep(int milliseconds) {
     if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
-void Dispatch(const std::function<void()>& handler) {
+namespace {
+
+// Runs the handler; an exception it throws goes to the error box.
+void RunHandler(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const Exception& e) {
@@ -64,4 +79,19 @@ void Dispatch(const std::function<void()>& handler) {
     } catch (...) {
         Application().HandleException(Exception(QStringLiteral("Unknown error")));
     }
+}
+
+}  // namespace
+
+void Dispatch(const std::function<void()>& handler) {
+    struct Depth {
+        Depth() { ++gDispatchDepth; }
+        ~Depth() { --gDispatchDepth; }
+    };
+    {
+        const Depth depth;
+        RunHandler(handler);
+    }
+    // Once the outermost handler has returned, screen readers hear the values it changed.
+    if (gDispatchDepth == 0) AnnounceChangedValues();
 }

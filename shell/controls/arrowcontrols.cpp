@@ -112,6 +112,15 @@ void TSpinButton::mouseReleaseEvent(QMouseEvent* e) {
     if (pressed != TArrowHalf::None && HalfAt(e->position().toPoint()) == pressed) Fire(pressed);
 }
 
+void TSpinButton::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Up && e->key() != Qt::Key_Down) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    Fire(e->key() == Qt::Key_Up ? TArrowHalf::Up : TArrowHalf::Down);
+    e->accept();
+}
+
 bool TSpinButton::EndHoldAsReleased() {
     repeat_.Stop();
     pressed_ = TArrowHalf::None;

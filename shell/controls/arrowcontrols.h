@@ -36,7 +36,8 @@ private:
 };
 
 // Two halves, up above down, each with its glyph. A half clicks on release over it; held, it
-// repeats (TPressRepeat). A press gives the focus to FocusControl.
+// repeats (TPressRepeat). A press gives the focus to FocusControl. Made a Tab stop
+// (setFocusPolicy), it clicks a half on the Up or Down key.
 class TSpinButton : public TControlOf<QWidget>, public THeldInput {
     Q_OBJECT
 
@@ -54,6 +55,7 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     bool EndHoldAsReleased() override;
 
 private:

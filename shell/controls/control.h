@@ -21,6 +21,9 @@ using TNotifyEvent = std::function<void()>;
 using TMouseEvent = std::function<void(TMouseButton button, TShiftState shift, int x, int y)>;
 // The handler may change the character or set it to 0 to discard it.
 using TKeyPressEvent = std::function<void(QChar& key)>;
+// A key pressed on a focused control: `key` is the key's code (Qt::Key_Left, ...); the handler
+// sets it to 0 when it has acted on the key, so that the key goes no further.
+using TKeyEvent = std::function<void(int& key, TShiftState shift)>;
 
 // A font as the forms give it: name, character height in pixels, style.
 QFont MakeFont(const QString& name, int pixelHeight, bool bold = false, bool italic = false);

@@ -1,5 +1,6 @@
 #include "shell/controls/imagecontrol.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,12 +8,16 @@
 
 namespace {
 
-TShiftState ShiftOf(const QMouseEvent* e) {
+TShiftState ShiftOf(Qt::KeyboardModifiers m) {
     TShiftState s = 0;
-    const auto m = e->modifiers();
     if (m & Qt::ShiftModifier) s |= ssShift;
     if (m & Qt::AltModifier) s |= ssAlt;
     if (m & Qt::ControlModifier) s |= ssCtrl;
+    return s;
+}
+
+TShiftState ShiftOf(const QMouseEvent* e) {
+    TShiftState s = ShiftOf(e->modifiers());
     const auto b = e->buttons();
     if (b & Qt::LeftButton) s |= ssLeft;
     if (b & Qt::RightButton) s |= ssRight;
@@ -98,6 +103,22 @@ void TImage::SetHandCursor(bool v) {
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
+}
+
+void TImage::SetTabStop(bool v) {
+    setFocusPolicy(v ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TImage::keyPressEvent(QKeyEvent* e) {
+    int key = e->key();
+    const TShiftState shift = ShiftOf(e->modifiers());
+    Dispatch([&] {
+        if (OnKeyDown) OnKeyDown(key, shift);
+    });
+    if (key == 0)
+        e->accept();
+    else
+        QWidget::keyPressEvent(e);
 }
 
 void TImage::paintEvent(QPaintEvent*) {

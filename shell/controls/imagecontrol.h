@@ -41,9 +41,13 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool v);
     void SetHandCursor(bool v);
+    // Makes the image a stop of the Tab key (a click still leaves the focus where it is).
+    void SetTabStop(bool v);
 
     TMouseEvent OnMouseDown, OnMouseMove, OnMouseUp;
     TNotifyEvent OnClick;
+    // Keys pressed while the image has the focus.
+    TKeyEvent OnKeyDown;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -51,6 +55,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     bool EndHoldAsReleased() override;
     void FinishEndedHold() override;
     bool CanFinishNow() const override { return pressDepth_ == 0; }

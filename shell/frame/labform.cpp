@@ -78,6 +78,7 @@ TLabForm::TLabForm(const QString& caption, int clientHeight) : QWidget(nullptr) 
     Button3->OnClick = [this] { Button3Click(); };
     Button4->OnClick = [this] { Button4Click(); };
     Button5->OnClick = [this] { Button5Click(); };
+    FocusFrame = new TFocusFrame(this);
     FinishTabOrder();
 }
 

@@ -26,6 +26,8 @@ public:
     TButton* Button3;  // "Калькулятор"
     TButton* Button4;  // "Заставка"
     TButton* Button5;  // "Закрыть"
+    // The frame around the focused control once the keyboard is in use.
+    TFocusFrame* FocusFrame;
 
     void Button1Click();
     void Button2Click();

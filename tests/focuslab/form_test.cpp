@@ -384,15 +384,16 @@ TEST_F(FocusFormTest, StackingFollowsTheTablesWithWindowedControlsOnTop) {
 
 TEST_F(FocusFormTest, TabMovesThroughTheControlsFrameInItsOrder) {
     Form& f = *form;
-    // UpDown1 takes no focus; its keys work in its buddy.
-    const std::vector<QWidget*> expected = {f.Ed_num_l, f.Ed_d,     f.Ed_f,    f.Button6,
-                                            f.Ed_o,     f.Ed_otv_f, f.Ed_otv_o};
+    // As the frame reads: the distance with its knob, the lens, the answers, the check and
+    // the expected answers. UpDown1 takes no focus; its keys work in its buddy.
+    const std::vector<QWidget*> expected = {f.Ed_d, f.Img_polz, f.Ed_num_l, f.Ed_f,
+                                            f.Ed_o, f.Button6,  f.Ed_otv_f, f.Ed_otv_o};
     std::vector<QWidget*> seen;
-    QWidget* w = f.Ed_num_l;
+    QWidget* w = f.Ed_d;
     do {
         if (f.GroupBox4->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) seen.push_back(w);
         w = w->nextInFocusChain();
-    } while (w != f.Ed_num_l && seen.size() <= expected.size());
+    } while (w != f.Ed_d && seen.size() <= expected.size());
     EXPECT_EQ(seen, expected);
 }
 

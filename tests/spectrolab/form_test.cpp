@@ -470,11 +470,12 @@ TEST(SpectrolabForm, PhiAndArcsCoverTheClickTargets) {
     }
 }
 
-// Tab walks the controls frame in the order of the read-outs, the answer and its button.
+// Tab walks the controls frame as it reads: its upper line left to right, then the answer and
+// its button.
 TEST(SpectrolabForm, TabOrderOfTheControlsFrame) {
     TForm1 f;
-    const QList<QWidget*> expected = {f.Ed_d,   f.Ed_ym,   f.Ed_k,       f.Edit5,
-                                      f.Ed_mkm, f.Button6, f.SpinButton1};
+    const QList<QWidget*> expected = {f.Ed_d,  f.SpinButton1, f.Ed_mkm, f.Img_vizir,
+                                      f.Ed_ym, f.Ed_k,        f.Edit5,  f.Button6};
     QList<QWidget*> chain;
     QWidget* w = f.Ed_d;
     do {

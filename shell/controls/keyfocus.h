@@ -1,0 +1,42 @@
+#pragma once
+// The keyboard and the screen reader on the controls that show no text of their own: the
+// frame drawn around the focused control once the keyboard is in use, and the role and spoken
+// value of a scene control, with the announcement of every change of that value.
+#include <QAccessible>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+// Gives `control` a role for screen readers (QAccessible::Slider, SpinBox, List) and a value
+// read from `value` whenever it is asked for ("λ = 600 нм"). Once an event has been handled, a
+// value that differs from the one last announced is announced as a value change
+// (Application().Announce), whether a key, the mouse, a finger or a timer changed it.
+void SetAccessibleValue(QWidget* control, QAccessible::Role role, std::function<QString()> value);
+// Announces the values that changed since they were last announced; the dispatcher calls it
+// after each event it has passed to the stand.
+void AnnounceChangedValues();
+
+// A frame around the window's focused control, drawn over the window's controls on a widget of
+// its own (never into a control's picture or raster). It shows once a key has been pressed in
+// the window and hides at a press of the mouse, a pen or a finger, as desktop programs do; the
+// first focus of the window and a click on a control show nothing.
+class TFocusFrame : public QWidget {
+public:
+    explicit TFocusFrame(QWidget* window);
+    // Width of the ring in pixels: black, two of yellow, black, so that it shows on the white
+    // pages and on the black scene alike, also on a projector.
+    static constexpr int kRing = 4;
+    // The control the frame is around, shown or not.
+    QWidget* Target() const { return target_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Follow(QWidget* focus);
+    void Place();
+    bool keyboard_ = false;  // a key was pressed in the window since the last press of a pointer
+    QPointer<QWidget> target_;
+};
