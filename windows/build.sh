@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds both benches for 64-bit Windows on Debian 12, tests them under Wine and packs the
 # portable zip and the installer. Run through `./lab windows [step]`:
-#   qt        the static Qt for Windows (built once into the cache)
+#   qt        the static Qt for Windows (built once into the cache, or unpacked from a prebuilt
+#             archive in the folder LAB_QT_ARCHIVES names); `qt --archive` then writes such an
+#             archive of it into build/
 #   libs      giflib and GoogleTest for Windows (built once into the cache)
 #   build     spectrolab.exe, focuslab.exe and the test programs in build/windows/
 #   test      every test under Wine (offscreen), then each program in a real window under Wine,
@@ -19,6 +21,8 @@ mkdir -p "$LAB_CACHE/build"
 
 # shellcheck source=windows/sources.sh
 . "$LAB_ROOT/windows/sources.sh"
+# shellcheck source=windows/archive.sh
+. "$LAB_ROOT/windows/archive.sh"
 # shellcheck source=windows/qt.sh
 . "$LAB_ROOT/windows/qt.sh"
 # shellcheck source=windows/libs.sh
@@ -103,7 +107,14 @@ smoke_programs() {
 step=${1:-all}
 start=$SECONDS
 case "$step" in
-qt) ensure_qt ;;
+qt)
+    ensure_qt
+    case "${2:-}" in
+    --archive) qt_archive "$LAB_ROOT/build" ;;
+    "") ;;
+    *) echo "usage: ./lab windows qt [--archive]" >&2; exit 2 ;;
+    esac
+    ;;
 libs) ensure_libs ;;
 build) ensure_qt; ensure_libs; build_programs ;;
 test) test_programs ;;
@@ -115,6 +126,6 @@ all)
     test_programs
     package_programs
     ;;
-*) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+*) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac
 echo "windows $step: done in $((SECONDS - start)) s"
