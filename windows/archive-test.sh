@@ -133,16 +133,17 @@ exec sleep 300
 EOF
 chmod +x "$work/bin/zstd"
 LAB_CACHE=$work/cache-killed
-PATH=$work/bin:$PATH LAB_QT_ARCHIVES=$sorted LAB_ROOT=$LAB_ROOT setsid bash -c \
-    '. "$LAB_ROOT/windows/archive.sh"; archive_take "$0" "$LAB_QT_ARCHIVES"' \
-    "$LAB_CACHE/$name" >/dev/null 2>&1 &
-unpacker=$!
+# In a session of its own, whose number it leaves in a file: the whole of it is killed at once.
+(
+    PATH=$work/bin:$PATH LAB_QT_ARCHIVES=$sorted LAB_ROOT=$LAB_ROOT setsid bash -c \
+        'echo $$ >"$1"; . "$LAB_ROOT/windows/archive.sh"; archive_take "$0" "$LAB_QT_ARCHIVES"' \
+        "$LAB_CACHE/$name" "$work/unpacker" >/dev/null 2>&1 &
+)
 for _ in $(seq 1 600); do
     [ -f "$work/stalled" ] && break
     sleep 0.1
 done
-kill -KILL -- "-$unpacker" 2>/dev/null || true
-{ wait "$unpacker"; } 2>/dev/null || true
+kill -KILL -- "-$(cat "$work/unpacker")" 2>/dev/null || true
 if [ ! -f "$work/stalled" ]; then
     echo "FAIL killed: the stand-in zstd never ran"
     failures=$((failures + 1))

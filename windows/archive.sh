@@ -50,6 +50,11 @@ archive_take() {
     touch "$prefix/.complete"
 }
 
+# elapsed <start>: seconds since <start> (an $EPOCHREALTIME), to a tenth.
+elapsed() {
+    awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }'
+}
+
 # archive_make <prefix> <folder>: writes <folder>/<name>.tar.zst of the complete cache folder
 # <prefix> and its .sha256 (files in name order, no owner names: the same folder gives the same
 # archive).

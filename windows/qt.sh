@@ -63,9 +63,9 @@ ensure_qt() {
         echo "Static Qt for Windows: $prefix (cached)"
         return 0
     fi
-    local start=$SECONDS
+    local start=$EPOCHREALTIME
     if archive_take "$prefix" "${LAB_QT_ARCHIVES:-}"; then
-        echo "Static Qt for Windows: $prefix (unpacked from ${LAB_QT_ARCHIVES%/}/$(basename "$prefix").tar.zst in $((SECONDS - start)) s)"
+        echo "Static Qt for Windows: $prefix (unpacked from ${LAB_QT_ARCHIVES%/}/$(basename "$prefix").tar.zst in $(elapsed "$start") s)"
         return 0
     fi
     build_qt "$prefix"
