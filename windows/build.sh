@@ -63,6 +63,7 @@ build_programs() {
 
 test_programs() {
     prepare_wine
+    smoke_prepare
     local restarts=$LAB_WINEPREFIX/lab-restarts.log
     rm -f "$restarts"
     ctest --test-dir "$LAB_BUILD" --output-on-failure -j "$LAB_JOBS" --timeout 300
@@ -70,37 +71,42 @@ test_programs() {
         echo "Started once more after Wine ended them silently at start (windows/wine.sh):"
         cat "$restarts"
     fi
+    # At once after the offscreen tests, whose Wine server is still up: the real-window steps
+    # must not meet their desktop.
     smoke_programs
 }
 
-# Each program under Wine with the real windows platform in a virtual X server; its scene is
-# compared with the Linux build's scene of the same page.
-smoke_programs() {
+# The Linux build's tools and pages the smoke compares with, made before the Wine tests so that
+# the smoke follows them at once.
+smoke_prepare() {
     cmake --preset default -S "$LAB_ROOT" >/dev/null
     cmake --build --preset default --target pageshot scenecompare screengrab >/dev/null
+    rm -rf "$LAB_BUILD/smoke"
+    mkdir -p "$LAB_BUILD/smoke"
+    QT_QPA_PLATFORM=offscreen "$LAB_ROOT/build/default/tools/pageshot/pageshot" "$LAB_BUILD/smoke/linux" >/dev/null
+}
+
+# Each program under Wine with the real windows platform in a virtual X server, each X server
+# with a Wine of its own (wine_display); its scene is compared with the Linux build's scene of
+# the same page.
+smoke_programs() {
     local linux=$LAB_ROOT/build/default out=$LAB_BUILD/smoke stand
-    rm -rf "$out"
-    mkdir -p "$out"
-    QT_QPA_PLATFORM=offscreen "$linux/tools/pageshot/pageshot" "$out/linux" >/dev/null
     for stand in spectrolab focuslab; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$LAB_ROOT/windows/smoke.sh" "$stand" \
+        wine_display 1280x1024 bash "$LAB_ROOT/windows/smoke.sh" "$stand" \
             "$LAB_BUILD/$stand/$stand.exe" "$out" "$linux"
     done
     # Started from a shortcut there is no console: the answers show in a message box.
     for stand in spectrolab focuslab; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$LAB_ROOT/windows/shortcut.sh" "$stand" \
+        wine_display 1280x1024 bash "$LAB_ROOT/windows/shortcut.sh" "$stand" \
             "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/smoke/screengrab" "$out"
     done
     # --scale fit with the real windows platform on a projector-sized screen.
     local fit w h scale
     for fit in "spectrolab 1280 800 1.125" "focuslab 1920 1080 1.5"; do
         read -r stand w h scale <<<"$fit"
-        # Wine's desktop keeps the screen of the X server it first met: a fresh Wine for each.
-        WINEPREFIX="$LAB_WINEPREFIX" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-        WINEPREFIX="$LAB_WINEPREFIX" /usr/lib/wine/wineserver64 -w
-        env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 ${w}x${h}x24" \
-            bash "$LAB_ROOT/tests/smoke/fit.sh" "$stand" "$LAB_BUILD/$stand/$stand.exe" \
-            "$linux/tests/smoke/screengrab" "$scale" "$w" "$h" "$LAB_ROOT/windows/wine.sh"
+        wine_display "${w}x$h" bash "$LAB_ROOT/tests/smoke/fit.sh" "$stand" \
+            "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/smoke/screengrab" "$scale" "$w" "$h" \
+            "$LAB_ROOT/windows/wine.sh"
     done
 }
 
