@@ -61,8 +61,9 @@ wine_server_stop() {
 
 # wine_server_fresh: a new persistent Wine server with nothing started yet. Wine's services and
 # desktop are started by the first program that needs them and keep that program's display for
-# the server's life: a desktop started offscreen, with no display, lets no later program open a
-# window on an X server, and one started on an X server dies with it.
+# the server's life: a program on an X server that meets the desktop of an offscreen run (no
+# display) opens its window for that desktop's 1024 x 768 screen or cannot open it at all, and a
+# desktop started on an X server dies with it.
 wine_server_fresh() {
     wine_server_stop
     wine_server -p </dev/null >/dev/null 2>&1
