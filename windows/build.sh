@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds both benches for 64-bit Windows on Debian 12, tests them under Wine and packs the
 # portable zip and the installer. Run through `./lab windows [step]`:
-#   qt        the static Qt for Windows (built once into the cache)
+#   qt        the static Qt for Windows (built once into the cache, or unpacked from a prebuilt
+#             archive in the folder LAB_QT_ARCHIVES names); `qt --archive` then writes such an
+#             archive of it into build/
 #   libs      giflib and GoogleTest for Windows (built once into the cache)
 #   build     spectrolab.exe, focuslab.exe and the test programs in build/windows/
 #   test      every test under Wine (offscreen), then each program in a real window under Wine,
@@ -19,6 +21,8 @@ mkdir -p "$LAB_CACHE/build"
 
 # shellcheck source=windows/sources.sh
 . "$LAB_ROOT/windows/sources.sh"
+# shellcheck source=windows/archive.sh
+. "$LAB_ROOT/windows/archive.sh"
 # shellcheck source=windows/qt.sh
 . "$LAB_ROOT/windows/qt.sh"
 # shellcheck source=windows/libs.sh
@@ -59,6 +63,7 @@ build_programs() {
 
 test_programs() {
     prepare_wine
+    smoke_prepare
     local restarts=$LAB_WINEPREFIX/lab-restarts.log
     rm -f "$restarts"
     ctest --test-dir "$LAB_BUILD" --output-on-failure -j "$LAB_JOBS" --timeout 300
@@ -66,44 +71,56 @@ test_programs() {
         echo "Started once more after Wine ended them silently at start (windows/wine.sh):"
         cat "$restarts"
     fi
+    # At once after the offscreen tests, whose Wine server is still up: the real-window steps
+    # must not meet their desktop.
     smoke_programs
 }
 
-# Each program under Wine with the real windows platform in a virtual X server; its scene is
-# compared with the Linux build's scene of the same page.
-smoke_programs() {
+# The Linux build's tools and pages the smoke compares with, made before the Wine tests so that
+# the smoke follows them at once.
+smoke_prepare() {
     cmake --preset default -S "$LAB_ROOT" >/dev/null
     cmake --build --preset default --target pageshot scenecompare screengrab >/dev/null
+    rm -rf "$LAB_BUILD/smoke"
+    mkdir -p "$LAB_BUILD/smoke"
+    QT_QPA_PLATFORM=offscreen "$LAB_ROOT/build/default/tools/pageshot/pageshot" "$LAB_BUILD/smoke/linux" >/dev/null
+}
+
+# Each program under Wine with the real windows platform in a virtual X server, each X server
+# with a Wine of its own (wine_display); its scene is compared with the Linux build's scene of
+# the same page.
+smoke_programs() {
     local linux=$LAB_ROOT/build/default out=$LAB_BUILD/smoke stand
-    rm -rf "$out"
-    mkdir -p "$out"
-    QT_QPA_PLATFORM=offscreen "$linux/tools/pageshot/pageshot" "$out/linux" >/dev/null
     for stand in spectrolab focuslab; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$LAB_ROOT/windows/smoke.sh" "$stand" \
+        wine_display 1280x1024 bash "$LAB_ROOT/windows/smoke.sh" "$stand" \
             "$LAB_BUILD/$stand/$stand.exe" "$out" "$linux"
     done
     # Started from a shortcut there is no console: the answers show in a message box.
     for stand in spectrolab focuslab; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$LAB_ROOT/windows/shortcut.sh" "$stand" \
+        wine_display 1280x1024 bash "$LAB_ROOT/windows/shortcut.sh" "$stand" \
             "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/smoke/screengrab" "$out"
     done
     # --scale fit with the real windows platform on a projector-sized screen.
     local fit w h scale
     for fit in "spectrolab 1280 800 1.125" "focuslab 1920 1080 1.5"; do
         read -r stand w h scale <<<"$fit"
-        # Wine's desktop keeps the screen of the X server it first met: a fresh Wine for each.
-        WINEPREFIX="$LAB_WINEPREFIX" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-        WINEPREFIX="$LAB_WINEPREFIX" /usr/lib/wine/wineserver64 -w
-        env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 ${w}x${h}x24" \
-            bash "$LAB_ROOT/tests/smoke/fit.sh" "$stand" "$LAB_BUILD/$stand/$stand.exe" \
-            "$linux/tests/smoke/screengrab" "$scale" "$w" "$h" "$LAB_ROOT/windows/wine.sh"
+        wine_display "${w}x$h" bash "$LAB_ROOT/tests/smoke/fit.sh" "$stand" \
+            "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/smoke/screengrab" "$scale" "$w" "$h" \
+            "$LAB_ROOT/windows/wine.sh"
     done
 }
 
 step=${1:-all}
 start=$SECONDS
 case "$step" in
-qt) ensure_qt ;;
+qt)
+    ensure_qt
+    case "${2:-}" in
+    --archive) qt_archive "$LAB_ROOT/build" ;;
+    "") ;;
+    *) echo "usage: ./lab windows qt [--archive]" >&2; exit 2 ;;
+    esac
+    ;;
 libs) ensure_libs ;;
 build) ensure_qt; ensure_libs; build_programs ;;
 test) test_programs ;;
@@ -115,6 +132,6 @@ all)
     test_programs
     package_programs
     ;;
-*) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+*) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac
 echo "windows $step: done in $((SECONDS - start)) s"

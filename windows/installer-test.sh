@@ -19,15 +19,6 @@ fail() {
     echo "installer: $*" >&2
     exit 1
 }
-wait_for() {  # wait_for <seconds> <command...>: polls once a second
-    local limit=$1 i
-    shift
-    for ((i = 0; i < limit; ++i)); do
-        "$@" && return 0
-        sleep 1
-    done
-    return 1
-}
 gone() { [ ! -e "$1" ]; }
 no_window() { ! xdotool search --onlyvisible --class "$1" >/dev/null 2>&1; }
 
@@ -48,12 +39,21 @@ echo "installer: installed for the current user into $instdir"
 wid=$(find_window 120 --class spectrolab.exe) || true
 [ -n "$wid" ] || fail "no spectrolab window within 120 s of starting it from the Start menu"
 xdotool mousemove --window "$wid" 900 644 click 1  # «Закрыть»
-wait_for 60 no_window spectrolab.exe || fail "spectrolab still open 60 s after «Закрыть»"
+wait_until 60 no_window spectrolab.exe || fail "spectrolab still open 60 s after «Закрыть»"
 echo "installer: the Start-menu entry started spectrolab, «Закрыть» ended it"
 
-# The uninstaller copies itself away and returns at once: wait for its work to be done.
+# The uninstaller copies itself away and returns at once: wait for its work to be done, the
+# registry entries (removed after the folder) included.
 "$wine" "$instdir/uninstall.exe" /S
-wait_for 120 gone "$instdir" || fail "$instdir is still there after uninstalling"
+uninstalled() {
+    local e
+    gone "$instdir" || return 1
+    for e in "${entries[@]}"; do gone "$menu/$e" || return 1; done
+    ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 &&
+        ! "$wine" reg query 'HKCU\Software\Labbenches' >/dev/null 2>&1
+}
+wait_until 120 uninstalled || true
+gone "$instdir" || fail "$instdir is still there after uninstalling"
 for e in "${entries[@]}"; do
     gone "$menu/$e" || fail "the Start-menu entry «$e» is still there"
 done

@@ -1,6 +1,6 @@
-# Builds the static Qt for Windows once from Debian's own source of the installed Qt and keeps it
-# in the cache, keyed by the Qt version, the compiler and the options below. Sourced by
-# windows/build.sh.
+# Builds the static Qt for Windows once from Debian's own source of the installed Qt (or unpacks a
+# prebuilt archive of it) and keeps it in the cache, keyed by the Qt version, the compiler and the
+# options below. Sourced by windows/build.sh.
 
 # The modules and features the benches use; everything else is off to keep the build short.
 QT_WINDOWS_OPTIONS=(
@@ -54,6 +54,8 @@ qt_prefix() {
     echo "$LAB_CACHE/qt-${version%%+*}-mingw64-static-$key"
 }
 
+# ensure_qt: the static Qt in the cache: kept from an earlier run, else unpacked from a prebuilt
+# archive in the folder LAB_QT_ARCHIVES names (windows/archive.sh), else built from source.
 ensure_qt() {
     local prefix
     prefix=$(qt_prefix)
@@ -61,7 +63,17 @@ ensure_qt() {
         echo "Static Qt for Windows: $prefix (cached)"
         return 0
     fi
-    local version src build
+    local start=$EPOCHREALTIME
+    if archive_take "$prefix" "${LAB_QT_ARCHIVES:-}"; then
+        echo "Static Qt for Windows: $prefix (unpacked from ${LAB_QT_ARCHIVES%/}/$(basename "$prefix").tar.zst in $(elapsed "$start") s)"
+        return 0
+    fi
+    build_qt "$prefix"
+}
+
+# build_qt <prefix>: builds the static Qt from Debian's source into <prefix>.
+build_qt() {
+    local prefix=$1 version src build
     version=$(qt_host_version)
     src="$LAB_CACHE/src/qt6-base-$version"
     build="$LAB_CACHE/build/$(basename "$prefix")"
@@ -86,4 +98,9 @@ ensure_qt() {
     touch "$prefix/.complete"
     rm -rf "$build"
     echo "Static Qt built in $((SECONDS - start)) s"
+}
+
+# qt_archive <folder>: a prebuilt archive of the cached static Qt, for LAB_QT_ARCHIVES.
+qt_archive() {
+    archive_make "$(qt_prefix)" "$1"
 }

@@ -18,6 +18,8 @@ case "$stand" in
     *) echo "unknown stand $stand" >&2; exit 2 ;;
 esac
 
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
 answer() {  # answer <expected exit code> <arguments...>
     local want=$1 pid wid code=0
     shift
@@ -40,11 +42,7 @@ answer() {  # answer <expected exit code> <arguments...>
     fi
     QT_QPA_PLATFORM=xcb "$grab" "$X" "$Y" "$WIDTH" "$HEIGHT" "$out/$stand-box$want.png" >/dev/null
     xdotool key --window "$wid" Return
-    for _ in $(seq 1 30); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! wait_until 30 ended "$pid"; then
         kill "$pid" 2>/dev/null || true
         echo "shortcut $stand $*: still running 30 s after the box was closed" >&2
         return 1

@@ -35,24 +35,19 @@ shoot() {  # shoot <name>: the whole virtual screen
 
 xdotool mousemove --window "$wid" 337 644 click 1  # «Эксперимент»
 # The page shows after the next redraw: poll for at most 60 s.
-result=
-for _ in $(seq 1 60); do
-    sleep 1
+scene_shown() {
     shoot experiment
-    if result=$("$linux/tools/scenecompare/scenecompare" "$out/linux/$stand-3-experiment.png" "${scene[@]}" \
-                    "$out/$stand-experiment.png" "$out/$stand-diff.png"); then
-        break
-    fi
-done
+    "$linux/tools/scenecompare/scenecompare" "$out/linux/$stand-3-experiment.png" "${scene[@]}" \
+        "$out/$stand-experiment.png" "$out/$stand-diff.png" >"$out/$stand-compare.txt"
+}
+wait_until 60 scene_shown || true
+result=$(cat "$out/$stand-compare.txt")
 echo "smoke $stand: $result"
 case "$result" in *identical*) ;; *) fail "the scene differs from the Linux build's" ;; esac
 
 xdotool mousemove --window "$wid" 900 644 click 1  # «Закрыть»
-for _ in $(seq 1 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 60 s after «Закрыть»"
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+wait_until 60 ended || fail "still running 60 s after «Закрыть»"
 code=0
 wait "$pid" || code=$?
 echo "smoke $stand: exit code $code"

@@ -44,8 +44,40 @@ prepare_wine() {
     fi
     # One server for all the runs that follow, stopped when the script ends.
     if [ -z "${LAB_WINESERVER_STARTED:-}" ]; then
-        WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1 || true
+        wine_server_fresh
         LAB_WINESERVER_STARTED=1
-        trap 'WINEPREFIX="$LAB_WINEPREFIX" /usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT
+        trap 'wine_server_stop' EXIT
     fi
+}
+
+wine_server() { WINEPREFIX=$LAB_WINEPREFIX /usr/lib/wine/wineserver64 "$@"; }
+
+# wine_server_stop: ends the prefix's Wine server, and with it every program, service and desktop
+# it holds, and waits until it is gone.
+wine_server_stop() {
+    wine_server -k 2>/dev/null || true
+    timeout 60 env WINEPREFIX="$LAB_WINEPREFIX" /usr/lib/wine/wineserver64 -w
+}
+
+# wine_server_fresh: a new persistent Wine server with nothing started yet. Wine's services and
+# desktop are started by the first program that needs them and keep that program's display for
+# the server's life: a program on an X server that meets the desktop of an offscreen run (no
+# display) opens its window for that desktop's 1024 x 768 screen or cannot open it at all, and a
+# desktop started on an X server dies with it.
+wine_server_fresh() {
+    wine_server_stop
+    wine_server -p </dev/null >/dev/null 2>&1
+}
+
+# wine_display <width>x<height> <command...>: runs the command in a new virtual X server of that
+# size with a Wine of its own: a fresh server before, so that the programs' desktop opens on this
+# display, and another after, so that nothing of it outlives the display. Every step that starts
+# a Windows program in a real window runs through here.
+wine_display() {
+    local screen=$1 code=0
+    shift
+    wine_server_fresh
+    env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 ${screen}x24" "$@" || code=$?
+    wine_server_fresh
+    return "$code"
 }

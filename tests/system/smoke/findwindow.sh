@@ -18,3 +18,16 @@ find_window() {
     done
     return 1
 }
+
+# wait_until <seconds> <command...>: runs the command until it succeeds, a few times a second;
+# fails when it has not succeeded within <seconds>. A fast machine waits no longer than it must,
+# a busy one gets the whole time.
+wait_until() {
+    local seconds=$1 end
+    shift
+    end=$((${EPOCHREALTIME//[!0-9]/} + seconds * 1000000))  # in microseconds
+    until "$@"; do
+        [ "${EPOCHREALTIME//[!0-9]/}" -lt "$end" ] || return 1
+        sleep 0.2
+    done
+}

@@ -27,9 +27,6 @@ else
     wid=$(find_window 60 --pid "$pid") || true
 fi
 [ -n "$wid" ] || { echo "no window for $stand"; kill "$pid"; exit 1; }
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$wid")"   # X, Y, WIDTH, HEIGHT
-echo "$stand on ${screen_w}x${screen_h}: window $WIDTH x $HEIGHT at $X,$Y"
 
 case "$stand" in
     spectrolab) client_h=665 sx=40 sy=40 ;;
@@ -38,6 +35,15 @@ esac
 # A point of the window's own pixels, in the screen's pixels.
 px() { awk -v v="$1" -v f="$scale" 'BEGIN { printf "%d", v * f + 0.5 }'; }
 want_w=$(px 992) want_h=$(px "$client_h")
+# A window can show before it has its final size and place: wait up to 10 s for the size.
+geometry() {  # X, Y, WIDTH, HEIGHT of the client area
+    local shell
+    shell=$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null) && eval "$shell"
+}
+sized() { geometry && [ "$WIDTH" = "$want_w" ] && [ "$HEIGHT" = "$want_h" ]; }
+wait_until 10 sized || true
+geometry || { echo "the window of $stand is gone"; kill "$pid"; exit 1; }
+echo "$stand on ${screen_w}x${screen_h}: window $WIDTH x $HEIGHT at $X,$Y"
 [ "$WIDTH" = "$want_w" ] && [ "$HEIGHT" = "$want_h" ] ||
     { echo "expected $want_w x $want_h at scale $scale"; kill "$pid"; exit 1; }
 [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$screen_w" ] &&
@@ -49,11 +55,11 @@ echo "$wm_class"
 
 xdotool mousemove --window "$wid" "$(px 337)" "$(px 644)" click 1   # «Эксперимент»
 # The page shows after the next redraw (slower under Wine): poll for at most 30 s.
-for _ in $(seq 1 30); do
-    sleep 1
+scene_shown() {
     scene=$("$grab" "$X" "$Y" "$WIDTH" "$HEIGHT" "$out/experiment.png" "$(px "$sx")" "$(px "$sy")")
-    [ "$scene" = "#000000" ] && break
-done
+    [ "$scene" = "#000000" ]
+}
+wait_until 30 scene_shown || true
 echo "experiment page at ($sx,$sy): $scene"
 [ "$scene" = "#000000" ] || { echo "the scene is not shown"; kill "$pid"; exit 1; }
 
