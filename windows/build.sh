@@ -5,7 +5,7 @@
 #             archive in the folder LAB_QT_ARCHIVES names); `qt --archive` then writes such an
 #             archive of it into build/
 #   libs      giflib and GoogleTest for Windows (built once into the cache)
-#   build     spectrolab.exe, focuslab.exe and the test programs in build/windows/
+#   build     every stand's .exe (stands.txt) and the test programs in build/windows/
 #   test      every test under Wine (offscreen), then each program in a real window under Wine,
 #             plain and with --scale fit
 #   package   build/windows/labbenches-<version>-win64.zip and -setup.exe, installer tested
@@ -18,6 +18,8 @@ LAB_JOBS=${LAB_JOBS:-$(nproc)}
 LAB_BUILD=$LAB_ROOT/build/windows
 export LAB_WINEPREFIX=${LAB_WINEPREFIX:-$LAB_ROOT/build/windows-wine}
 mkdir -p "$LAB_CACHE/build"
+# The stands' names, from the one list of stands.
+mapfile -t LAB_STANDS < <(sed -n 's/^\([a-z][a-z0-9_]*\) .*/\1/p' "$LAB_ROOT/stands.txt")
 
 # shellcheck source=windows/sources.sh
 . "$LAB_ROOT/windows/sources.sh"
@@ -91,21 +93,21 @@ smoke_prepare() {
 # the same page.
 smoke_programs() {
     local linux=$LAB_ROOT/build/default out=$LAB_BUILD/smoke stand
-    for stand in spectrolab focuslab; do
+    for stand in "${LAB_STANDS[@]}"; do
         wine_display 1280x1024 bash "$LAB_ROOT/windows/smoke.sh" "$stand" \
             "$LAB_BUILD/$stand/$stand.exe" "$out" "$linux"
     done
     # Started from a shortcut there is no console: the answers show in a message box.
-    for stand in spectrolab focuslab; do
+    for stand in "${LAB_STANDS[@]}"; do
         wine_display 1280x1024 bash "$LAB_ROOT/windows/shortcut.sh" "$stand" \
-            "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/smoke/screengrab" "$out"
+            "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/system/smoke/screengrab" "$out"
     done
     # --scale fit with the real windows platform on a projector-sized screen.
     local fit w h scale
     for fit in "spectrolab 1280 800 1.125" "focuslab 1920 1080 1.5"; do
         read -r stand w h scale <<<"$fit"
-        wine_display "${w}x$h" bash "$LAB_ROOT/tests/smoke/fit.sh" "$stand" \
-            "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/smoke/screengrab" "$scale" "$w" "$h" \
+        wine_display "${w}x$h" bash "$LAB_ROOT/tests/system/smoke/fit.sh" "$stand" \
+            "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/system/smoke/screengrab" "$scale" "$w" "$h" \
             "$LAB_ROOT/windows/wine.sh"
     done
 }

@@ -10,12 +10,12 @@ package_programs() {
     setup=$LAB_BUILD/labbenches-$version-setup.exe
     rm -rf "$dist" "$zip" "$setup"
     mkdir -p "$dist"
-    for app in spectrolab focuslab; do
+    for app in "${LAB_STANDS[@]}"; do
         x86_64-w64-mingw32-strip -o "$dist/$app.exe" "$LAB_BUILD/$app/$app.exe"
     done
     # Fixed dates and order: the same programs give the same zip.
     touch -d "@$(git -C "$LAB_ROOT" log -1 --format=%ct 2>/dev/null || echo 0)" "$dist"/*.exe
-    (cd "$dist" && zip -q -X -9 "$zip" spectrolab.exe focuslab.exe)
+    (cd "$dist" && zip -q -X -9 "$zip" "${LAB_STANDS[@]/%/.exe}")
     makensis -INPUTCHARSET UTF8 -V2 -DVERSION="$version" -DDIST="$dist" \
         -DICON="$LAB_ROOT/assets/shell/icon.ico" -DOUTFILE="$setup" \
         "$LAB_ROOT/windows/installer.nsi" >/dev/null
