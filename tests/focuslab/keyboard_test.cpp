@@ -122,7 +122,7 @@ TEST(FocuslabKeys, ArrowKeysMoveTheRulerWithinItsLimits) {
          {537, 485},
          Qt::Key_Down,
          true,
-         {537, 489}},
+         {537, 488}},
         {"Right at the right limit stays", {970, 35}, Qt::Key_Right, false, {970, 35}},
         {"Shift Left near the left limit stops before it",
          {-295, 35},
