@@ -8,6 +8,7 @@
 
 #include "shell/frame/labform.h"
 #include "shell/platform/desktop.h"
+#include "system/scaled_pupil.h"
 #include "test_support.h"
 
 #include "focuslab/mainUnit.h"
@@ -45,18 +46,7 @@ TEST(HighDpi, GratingStandDoublesAndDragsAndTargetsLandWherePointed) {
     ASSERT_DOUBLE_EQ(form.devicePixelRatioF(), 2.0);
     form.Button2Click();
 
-    // Drag the wavelength cursor 50 window pixels to the right.
-    QTest::mousePress(form.Img_vizir, Qt::LeftButton, {}, QPoint(2, 8));
-    QTest::mouseMove(form.Img_vizir, QPoint(52, 8));
-    QTest::mouseRelease(form.Img_vizir, Qt::LeftButton, {}, QPoint(2, 8));
-    EXPECT_EQ(form.Img_vizir->Left(), 366);
-    EXPECT_EQ(form.Ed_mkm->Text(), "430");
-
-    // A click in the middle of the central maximum's target chooses order 0.
-    TImage* t = form.Img0;
-    QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(t->width() / 2, t->height() / 2));
-    EXPECT_EQ(form.order_k, 0);
-    EXPECT_EQ(form.Ed_k->Text(), "0");
+    DragCursorAndChooseTheCentralMaximum(form);
     ExpectSceneScaledExactly(form, form.Img_osn);
     EXPECT_TRUE(rec.texts.isEmpty());
 }

@@ -18,6 +18,7 @@
 #include "shell/frame/labform.h"
 #include "shell/frame/startup.h"
 #include "shell/platform/desktop.h"
+#include "system/scaled_pupil.h"
 #include "test_support.h"
 
 #include "focuslab/mainUnit.h"
@@ -176,15 +177,7 @@ TEST(ExplicitScale, OneAndAHalfDragsAndTargetsLandWherePointed) {
     EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()));
     form.Button2Click();
 
-    // Drag the wavelength cursor 50 of the window's pixels to the right.
-    QTest::mousePress(form.Img_vizir, Qt::LeftButton, {}, QPoint(2, 8));
-    QTest::mouseMove(form.Img_vizir, QPoint(52, 8));
-    QTest::mouseRelease(form.Img_vizir, Qt::LeftButton, {}, QPoint(2, 8));
-    EXPECT_EQ(form.Img_vizir->Left(), 366);
-    EXPECT_EQ(form.Ed_mkm->Text(), "430");
-    TImage* t = form.Img0;
-    QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(t->width() / 2, t->height() / 2));
-    EXPECT_EQ(form.order_k, 0);
+    DragCursorAndChooseTheCentralMaximum(form);
     ExpectSceneScaledWithoutSmoothing(form, form.Img_osn, 1.5);
 }
 
