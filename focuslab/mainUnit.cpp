@@ -5,6 +5,7 @@
 #include "focuslab/lensmodel.h"
 #include "focuslab/ruler.h"
 #include "shell/base/convert.h"
+#include "shell/base/scopeguard.h"
 #include "shell/raster/canvas.h"
 
 namespace focuslab {
@@ -204,42 +205,18 @@ void TForm1::Img_polzMouseUp(TMouseButton, TShiftState, int, int) {
 // right ends of the travel: the knob is dragged by that many pixels from a grab at its left
 // edge, so the clamp, the read-out and the redraw are the drag's own.
 void TForm1::Img_polzKeyDown(int& key, TShiftState) {
-    int by = 0;
-    switch (key) {
-        case Qt::Key_Left:
-            by = -1;
-            break;
-        case Qt::Key_Right:
-            by = +1;
-            break;
-        case Qt::Key_PageUp:
-            by = -40;
-            break;
-        case Qt::Key_PageDown:
-            by = +40;
-            break;
-        case Qt::Key_Home:
-            by = kKnobFarLeft - Img_polz->Left();
-            break;
-        case Qt::Key_End:
-            by = kKnobNearLeft - Img_polz->Left();
-            break;
-        default:
-            return;
-    }
+    const std::optional<int> by =
+        SlideKeyStep(key, Img_polz->Left(), -40, kKnobFarLeft, kKnobNearLeft);
+    if (!by) return;
     key = 0;
-    struct Keep {
-        TForm1* form;
-        bool drag = form->polz_drag;
-        std::int32_t grab = form->polz_drag_x;
-        ~Keep() {
-            form->polz_drag = drag;
-            form->polz_drag_x = grab;
-        }
-    } keep{this};
+    // A drag of the mouse under way goes on as it was.
+    const ScopeGuard keep([this, drag = polz_drag, grab = polz_drag_x] {
+        polz_drag = drag;
+        polz_drag_x = grab;
+    });
     polz_drag = true;
     polz_drag_x = 0;
-    Img_polzMouseMove(0, by, 0);
+    Img_polzMouseMove(0, *by, 0);
 }
 
 // The arrow keys move the ruler one pixel, ten with Shift, as far as the drag takes it without

@@ -467,42 +467,17 @@ void TForm1::Img_vizirMouseUp(TMouseButton, TShiftState, int, int) {
 // the cursor is dragged by that many pixels from a grab at its left edge, so the clamp, the
 // read-out and the redraw are the drag's own. A drag of the mouse under way is left as it was.
 void TForm1::Img_vizirKeyDown(int& key, TShiftState) {
-    int by = 0;
-    switch (key) {
-        case Qt::Key_Left:
-            by = -1;
-            break;
-        case Qt::Key_Right:
-            by = +1;
-            break;
-        case Qt::Key_PageUp:
-            by = +10;
-            break;
-        case Qt::Key_PageDown:
-            by = -10;
-            break;
-        case Qt::Key_Home:
-            by = kBarLeft - Img_vizir->Left();
-            break;
-        case Qt::Key_End:
-            by = kBarRight - Img_vizir->Left();
-            break;
-        default:
-            return;
-    }
+    const std::optional<int> by = SlideKeyStep(key, Img_vizir->Left(), +10, kBarLeft, kBarRight);
+    if (!by) return;
     key = 0;
-    struct Keep {
-        TForm1* form;
-        bool drag = form->vizir_drag;
-        std::int32_t grab = form->drag_x;
-        ~Keep() {
-            form->vizir_drag = drag;
-            form->drag_x = grab;
-        }
-    } keep{this};
+    // A drag of the mouse under way goes on as it was.
+    const ScopeGuard keep([this, drag = vizir_drag, grab = drag_x] {
+        vizir_drag = drag;
+        drag_x = grab;
+    });
     vizir_drag = true;
     drag_x = 0;
-    Img_vizirMouseMove(0, by, 0);
+    Img_vizirMouseMove(0, *by, 0);
 }
 
 // ---------------------------------------------------------------- the arrow buttons

@@ -160,3 +160,22 @@ void TFocusFrame::paintEvent(QPaintEvent*) {
         p.drawRect(rect().adjusted(i, i, -i - 1, -i - 1));
     }
 }
+
+std::optional<int> SlideKeyStep(int key, int left, int pageUp, int homeLeft, int endLeft) {
+    switch (key) {
+        case Qt::Key_Left:
+            return -1;
+        case Qt::Key_Right:
+            return +1;
+        case Qt::Key_PageUp:
+            return pageUp;
+        case Qt::Key_PageDown:
+            return -pageUp;
+        case Qt::Key_Home:
+            return homeLeft - left;
+        case Qt::Key_End:
+            return endLeft - left;
+        default:
+            return std::nullopt;
+    }
+}

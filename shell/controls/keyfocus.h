@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 // Gives `control` a role for screen readers (QAccessible::Slider, SpinBox, List) and a value
 // read from `value` whenever it is asked for ("λ = 600 нм"). Once an event has been handled, a
@@ -16,6 +17,11 @@ void SetAccessibleValue(QWidget* control, QAccessible::Role role, std::function<
 // Announces the values that changed since they were last announced; the dispatcher calls it
 // after each event it has passed to the stand.
 void AnnounceChangedValues();
+
+// How far a key moves a control that slides along a bar, in pixels from its Left now: Left and
+// Right one pixel, PgUp `pageUp` (PgDn as far the other way), Home and End to the Lefts
+// `homeLeft` and `endLeft`. Nothing for any other key.
+std::optional<int> SlideKeyStep(int key, int left, int pageUp, int homeLeft, int endLeft);
 
 // A frame around the window's focused control, drawn over the window's controls on a widget of
 // its own (never into a control's picture or raster). It shows once a key has been pressed in
