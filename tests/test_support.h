@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <cctype>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -44,6 +45,23 @@ public:
 private:
     std::function<void(const QString&, const QString&)> previous_;
 };
+
+// A stand's window shown and active, on its title page as the pupil finds it at the start.
+template <class Form>
+std::unique_ptr<Form> OpenWindow() {
+    auto f = std::make_unique<Form>();
+    f->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    return f;
+}
+
+// The same on its experiment page, as the pupil has it after «Эксперимент».
+template <class Form>
+std::unique_ptr<Form> OpenStand() {
+    auto f = OpenWindow<Form>();
+    f->Button2Click();
+    return f;
+}
 
 // Replaces the whole text of an edit field by typing, as a pupil does: focus the field, select
 // all, delete, type the new text (each key passes the field's key filter).

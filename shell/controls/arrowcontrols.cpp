@@ -45,6 +45,8 @@ bool TPressRepeat::Continue(THeldInput& holder, TArrowHalf pressed) {
 
 TSpinButton::TSpinButton(QWidget* parent) : TControlOf<QWidget>(parent) {
     setFocusPolicy(Qt::NoFocus);
+    // No menu from a right click or a long press, as on the scene's images.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void TSpinButton::SetGlyphs(std::shared_ptr<TGraphic> up, std::shared_ptr<TGraphic> down) {
@@ -145,6 +147,8 @@ void TSpinButton::Fire(TArrowHalf h) {
 
 TUpDown::TUpDown(QWidget* parent) : TControlOf<QWidget>(parent) {
     setFocusPolicy(Qt::NoFocus);
+    // No menu from a right click or a long press, as on the scene's images.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void TUpDown::RepeatTick() {

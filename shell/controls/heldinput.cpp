@@ -33,8 +33,8 @@ bool ModalWindowOpen() {
     return QApplication::activeModalWidget() || QGuiApplication::modalWindow();
 }
 
-// Sees every window of the application being blocked by a modal window, unblocked again, or
-// losing the activation, and ends the holds accordingly.
+// Sees every window of the application being blocked by a modal window, unblocked again, losing
+// the activation, or having its touches cancelled by the system, and ends the holds accordingly.
 class WindowWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -48,6 +48,16 @@ public:
                 // The modal window is still on the modal stack while it is being hidden.
                 QMetaObject::invokeMethod(
                     this, [] { FinishHeldInput(); }, Qt::QueuedConnection);
+                break;
+            case QEvent::TouchCancel:
+                // The system took the finger away (a gesture of its own, a palm): the toolkit
+                // follows this with a release where the finger last was, which would click an
+                // arrow under it. The holds end first, as a release away from them, so that
+                // release finds nothing held.
+                if (watched->isWindowType() && !Holds().empty()) {
+                    EndHeldInput();
+                    FinishHeldInput();
+                }
                 break;
             case QEvent::WindowDeactivate:
                 if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&

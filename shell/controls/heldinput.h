@@ -4,7 +4,8 @@
 // A modal box takes every input of the window while it is open, so the release of a button
 // that was held when it opened never reaches the control that holds the press. The same holds
 // when the window is blocked by any other modal window or loses the activation (and with it
-// the mouse). Left alone, a repeat would go on behind the box and a drag would go on after it.
+// the mouse), and when the system cancels a touch (its finger lifts nowhere). Left alone, a
+// repeat would go on behind the box and a drag would go on after it.
 // So whenever that happens, every holding control ends its hold as if the button had been
 // released: its repeat stops and its pressed look returns to normal at once, and its release
 // handler runs once, after the box has closed.

@@ -43,6 +43,9 @@ TMouseButton ButtonOf(Qt::MouseButton b) {
 TImage::TImage(QWidget* parent) : TControlOf<QWidget>(parent) {
     // Moves over the image raise OnMouseMove even without a pressed button.
     setMouseTracking(true);
+    // A right click, the menu key or a long press (a touch screen's right click) on the scene
+    // opens no menu, neither the image's nor one of a window around it.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void TImage::SetPicture(std::shared_ptr<TGraphic> picture) {

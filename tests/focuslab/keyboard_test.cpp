@@ -31,14 +31,6 @@ Shown ShownBy(TForm1& f) {
             f.obj_dist};
 }
 
-std::unique_ptr<TForm1> OpenStand() {
-    auto f = std::make_unique<TForm1>();
-    f->show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
-    f->Button2Click();
-    return f;
-}
-
 void Keys(QWidget* window, const std::vector<Qt::Key>& keys, Qt::KeyboardModifiers m = {}) {
     for (Qt::Key k : keys) QTest::keyClick(window->windowHandle(), k, m);
 }
@@ -83,13 +75,13 @@ TEST(FocuslabKeys, KnobKeysMoveTheKnobAsTheSameDragDoes) {
         SCOPED_TRACE(c.what);
         Shown byKeys, byMouse;
         {
-            auto f = OpenStand();
+            auto f = OpenStand<TForm1>();
             f->Img_polz->setFocus(Qt::TabFocusReason);
             Keys(f.get(), c.keys);
             byKeys = ShownBy(*f);
         }
         {
-            auto f = OpenStand();
+            auto f = OpenStand<TForm1>();
             DragKnobTo(*f, c.left);
             byMouse = ShownBy(*f);
         }
@@ -132,7 +124,7 @@ TEST(FocuslabKeys, ArrowKeysMoveTheRulerWithinItsLimits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto f = OpenStand();
+        auto f = OpenStand<TForm1>();
         TImage* r = f->Img_linej;
         const QPoint grab(10, 10);
         pupil::Press(r, grab);
@@ -152,13 +144,13 @@ TEST(FocuslabKeys, UpAndDownInTheLensFieldChooseTheLensAsItsArrowsDo) {
     ErrorBoxRecorder rec;
     Shown byKeys, byMouse;
     {
-        auto f = OpenStand();
+        auto f = OpenStand<TForm1>();
         f->Ed_num_l->setFocus(Qt::TabFocusReason);
         Keys(f.get(), {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down});
         byKeys = ShownBy(*f);
     }
     {
-        auto f = OpenStand();
+        auto f = OpenStand<TForm1>();
         const QPoint up(f->UpDown1->width() / 2, 3);
         QTest::mouseClick(f->UpDown1, Qt::LeftButton, {}, up);
         byMouse = ShownBy(*f);
@@ -170,7 +162,7 @@ TEST(FocuslabKeys, UpAndDownInTheLensFieldChooseTheLensAsItsArrowsDo) {
 
 TEST(FocuslabKeys, TabWalksThePageAsItReads) {
     ErrorBoxRecorder rec;
-    auto f = OpenStand();
+    auto f = OpenStand<TForm1>();
     f->Button1->setFocus(Qt::TabFocusReason);
     const std::vector<QWidget*> expected = {
         f->Button1,  f->Button2,  f->Button3, f->Button4, f->Button5, f->Img_linej, f->Ed_d,

@@ -13,28 +13,21 @@
 #include "spectrolab/mainUnit.h"
 #include "spectrolab/model.h"
 #include "test_support.h"
+#include "touch_support.h"
 
 namespace spectrolab {
 namespace {
-
-std::unique_ptr<TForm1> OpenWindow() {
-    auto f = std::make_unique<TForm1>();
-    f->show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
-    return f;
-}
 
 void Key(QWidget* window, Qt::Key k) {
     QTest::keyClick(window->windowHandle(), k);
 }
 
-QPointingDevice* Touchscreen() {
-    static QPointingDevice* device = QTest::createTouchDevice();
-    return device;
+QPoint At(QWidget* w, QPoint p) {
+    return touch::InWindow(w, p);
 }
 
-QPoint At(QWidget* w, QPoint p) {
-    return w->mapTo(w->window(), p);
+QPointingDevice* Touchscreen() {
+    return touch::Screen();
 }
 
 // The frame's yellow ring shows in the window's picture just outside the control's rectangle.
@@ -48,7 +41,7 @@ bool FrameShownAround(TForm1& f, QWidget* control) {
 
 TEST(SpectrolabFocusFrame, ShowsAfterAKeyMovedTheFocusFollowsTheMaximumAndStaysOffTheScene) {
     ErrorBoxRecorder rec;
-    auto f = OpenWindow();
+    auto f = OpenWindow<TForm1>();
     EXPECT_FALSE(f->FocusFrame->isVisible()) << "the window's first focus shows no frame";
     // A click on a page button moves the focus and shows no frame.
     QTest::mouseClick(f->Button2, Qt::LeftButton);
@@ -75,20 +68,11 @@ TEST(SpectrolabFocusFrame, ShowsAfterAKeyMovedTheFocusFollowsTheMaximumAndStaysO
     EXPECT_FALSE(f->FocusFrame->isVisible());
 }
 
-struct Gestures {
-    TForm1& f;
-    QWindow* window() { return f.windowHandle(); }
-    void Tap(QWidget* w, QPoint p) {
-        QTest::touchEvent(window(), Touchscreen()).press(0, At(w, p));
-        QTest::touchEvent(window(), Touchscreen()).release(0, At(w, p));
-    }
-};
-
 // A finger on the cursor drags it as the mouse does; a second finger landing mid-drag is
 // ignored.
 TEST(SpectrolabTouch, AFingerDragsTheCursorAndIgnoresASecondFinger) {
     ErrorBoxRecorder rec;
-    auto f = OpenWindow();
+    auto f = OpenWindow<TForm1>();
     f->Button2Click();
     QWindow* win = f->windowHandle();
     TImage* v = f->Img_vizir;
@@ -108,11 +92,78 @@ TEST(SpectrolabTouch, AFingerDragsTheCursorAndIgnoresASecondFinger) {
     EXPECT_EQ(f->Ed_mkm->Text(), QStringLiteral("500"));
 }
 
+// The system cancels the touch mid-drag (a system gesture, a palm): the drag ends where the
+// finger last was, as on a release, and the cursor no longer follows anything.
+TEST(SpectrolabTouch, ACancelledTouchEndsTheCursorDragAsARelease) {
+    ErrorBoxRecorder rec;
+    auto f = OpenWindow<TForm1>();
+    f->Button2Click();
+    // The cursor moves under the finger: points are taken on the window, fixed.
+    QWidget* w = f.get();
+    const QPoint start = At(f->Img_vizir, QPoint(2, 8));
+    touch::Press(w, start);
+    touch::Move(w, start + QPoint(100, 0));
+    ASSERT_TRUE(f->vizir_drag);
+    touch::Cancel(w);
+    EXPECT_FALSE(f->vizir_drag);
+    EXPECT_EQ(f->Ed_mkm->Text(), QStringLiteral("480"));
+    EXPECT_FALSE(QGuiApplication::mouseButtons() & Qt::LeftButton);
+    // The mouse passing over the bar afterwards moves nothing.
+    QTest::mouseMove(w, start + QPoint(150, 0));
+    EXPECT_EQ(f->Ed_mkm->Text(), QStringLiteral("480"));
+    // And the next finger drags from where it lands.
+    touch::Press(w, start + QPoint(100, 0));
+    touch::Move(w, start + QPoint(110, 0));
+    touch::Release(w, start + QPoint(110, 0));
+    EXPECT_EQ(f->Ed_mkm->Text(), QStringLiteral("490"));
+    EXPECT_TRUE(rec.texts.isEmpty());
+}
+
+// A finger held on an arrow button or on the spin button repeats as the held mouse does; lifted
+// or cancelled, the repeat stops at once and the button looks released.
+TEST(SpectrolabTouch, AHeldFingerRepeatsTheArrowsAndStopsOnLiftOrCancel) {
+    ErrorBoxRecorder rec;
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "lifted");
+        auto f = OpenWindow<TForm1>();
+        f->Button2Click();
+        TImage* arrow = f->Img_dl_up;
+        touch::Press(arrow, QPoint(8, 12));
+        ASSERT_TRUE(f->Timer_r->Enabled());
+        EXPECT_EQ(arrow->Picture()->Pixels(), f->Img_rdn->Picture()->Pixels());
+        f->Timer_r->Tick();
+        f->Timer_r->Tick();
+        EXPECT_EQ(f->Ed_mkm->Text(), QStringLiteral("382"));
+        if (cancel)
+            touch::Cancel(arrow);
+        else
+            touch::Release(arrow, QPoint(8, 12));
+        EXPECT_FALSE(f->Timer_r->Enabled());
+        EXPECT_EQ(arrow->Picture()->Pixels(), f->Img_dlup->Picture()->Pixels());
+        // A lift over the arrow is a click, one more step, as the mouse's release; a cancelled
+        // touch ends the hold as a release away from it does, without the click.
+        EXPECT_EQ(f->Ed_mkm->Text(), cancel ? QStringLiteral("382") : QStringLiteral("383"));
+
+        TSpinButton* spin = f->SpinButton1;
+        touch::Press(spin, QPoint(10, 4));
+        ASSERT_TRUE(spin->RepeatTimer().isActive());
+        spin->RepeatTick();
+        EXPECT_EQ(f->Ed_d->Text(), QStringLiteral("1,1"));
+        if (cancel)
+            touch::Cancel(spin);
+        else
+            touch::Release(spin, QPoint(10, 4));
+        EXPECT_FALSE(spin->RepeatTimer().isActive());
+        EXPECT_FALSE(spin->Holding());
+        EXPECT_TRUE(rec.texts.isEmpty());
+    }
+}
+
 // From the title page to the verdict with the keyboard alone, and with a finger alone (the
 // digits of the answer come from the on-screen keyboard as keys).
 TEST(SpectrolabWalk, TheKeyboardAloneRunsTheExperimentToTheVerdict) {
     ErrorBoxRecorder rec;
-    auto f = OpenWindow();
+    auto f = OpenWindow<TForm1>();
     ASSERT_EQ(QApplication::focusWidget(), f->Button1);
     Key(f.get(), Qt::Key_Tab);
     Key(f.get(), Qt::Key_Space);  // «Эксперимент»
@@ -138,11 +189,11 @@ TEST(SpectrolabWalk, TheKeyboardAloneRunsTheExperimentToTheVerdict) {
 
 TEST(SpectrolabWalk, AFingerAloneRunsTheExperimentToTheVerdict) {
     ErrorBoxRecorder rec;
-    auto f = OpenWindow();
-    Gestures g{*f};
-    g.Tap(f->Button2, QPoint(10, 10));
+    auto f = OpenWindow<TForm1>();
+    auto tap = [](QWidget* w, QPoint p) { touch::Tap(w, p); };
+    tap(f->Button2, QPoint(10, 10));
     ASSERT_TRUE(f->P3->isVisible());
-    for (int i = 0; i < 5; ++i) g.Tap(f->SpinButton1, QPoint(10, 6));
+    for (int i = 0; i < 5; ++i) tap(f->SpinButton1, QPoint(10, 6));
     ASSERT_EQ(f->Ed_d->Text(), QStringLiteral("1,5"));
     QWindow* win = f->windowHandle();
     const QPoint start = At(f->Img_vizir, QPoint(2, 8));
@@ -150,12 +201,12 @@ TEST(SpectrolabWalk, AFingerAloneRunsTheExperimentToTheVerdict) {
     QTest::touchEvent(win, Touchscreen()).move(0, start + QPoint(200, 0));
     QTest::touchEvent(win, Touchscreen()).release(0, start + QPoint(200, 0));
     ASSERT_EQ(f->Ed_mkm->Text(), QStringLiteral("580"));
-    g.Tap(f->TargetUp[2], QPoint(f->TargetUp[2]->width() / 2, 5));
+    tap(f->TargetUp[2], QPoint(f->TargetUp[2]->width() / 2, 5));
     ASSERT_EQ(f->Ed_k->Text(), QStringLiteral("2"));
-    g.Tap(f->Edit5, QPoint(10, 10));
+    tap(f->Edit5, QPoint(10, 10));
     ASSERT_EQ(QApplication::focusWidget(), f->Edit5);
     QTest::keyClicks(f->Edit5, f->Ed_mkm->Text());
-    g.Tap(f->Button6, QPoint(10, 10));
+    tap(f->Button6, QPoint(10, 10));
     EXPECT_EQ(f->Lbl_otv->Caption(), QStringLiteral("Верно !"));
 }
 

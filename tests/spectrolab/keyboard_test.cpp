@@ -41,15 +41,6 @@ Shown ShownBy(TForm1& f) {
     return s;
 }
 
-// A stand on its experiment page in the active window, as the pupil has it after «Эксперимент».
-std::unique_ptr<TForm1> OpenStand() {
-    auto f = std::make_unique<TForm1>();
-    f->show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
-    f->Button2Click();
-    return f;
-}
-
 // Keys through the window, to whichever control has the focus, as the keyboard delivers them.
 void Keys(QWidget* window, std::initializer_list<Qt::Key> keys, Qt::KeyboardModifiers m = {}) {
     for (Qt::Key k : keys) QTest::keyClick(window->windowHandle(), k, m);
@@ -90,13 +81,13 @@ TEST_P(CursorKeys, MoveTheCursorAsTheSameDragDoes) {
     ErrorBoxRecorder rec;
     Shown byKeys, byMouse;
     {
-        auto f = OpenStand();
+        auto f = OpenStand<TForm1>();
         f->Img_vizir->setFocus(Qt::TabFocusReason);
         for (Qt::Key k : c.keys) Keys(f.get(), {k});
         byKeys = ShownBy(*f);
     }
     {
-        auto f = OpenStand();
+        auto f = OpenStand<TForm1>();
         MouseGestures{*f}.CursorTo(kBarLeft + c.nm - kShortestWave);
         byMouse = ShownBy(*f);
     }
@@ -134,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A key on the cursor leaves a drag of the mouse that is under way as it was.
 TEST(SpectrolabKeys, KeyOnTheCursorKeepsTheMouseDragGoing) {
     ErrorBoxRecorder rec;
-    auto f = OpenStand();
+    auto f = OpenStand<TForm1>();
     f->Img_vizir->setFocus(Qt::TabFocusReason);
     const QPoint grab(2, 8);
     pupil::Press(f->Img_vizir, grab);
@@ -165,7 +156,7 @@ TEST(SpectrolabKeys, UpAndDownOnTheSpinButtonStepDAsItsHalvesDo) {
         Shown byKeys, byMouse;
         double dKeys = 0, dMouse = 0;
         {
-            auto f = OpenStand();
+            auto f = OpenStand<TForm1>();
             Keys(f.get(), {Qt::Key_End});  // a scene with several maxima
             f->SpinButton1->setFocus(Qt::TabFocusReason);
             for (Qt::Key k : c.keys) Keys(f.get(), {k});
@@ -173,7 +164,7 @@ TEST(SpectrolabKeys, UpAndDownOnTheSpinButtonStepDAsItsHalvesDo) {
             dKeys = f->grating_d;
         }
         {
-            auto f = OpenStand();
+            auto f = OpenStand<TForm1>();
             MouseGestures g{*f};
             for (bool up : c.clicks) g.Spin(up);
             byMouse = ShownBy(*f);
@@ -208,7 +199,7 @@ TEST(SpectrolabKeys, LeftRightPlusMinusChooseTheNeighbouringDrawnMaximum) {
         TImage* target = nullptr;
         std::vector<TImage*> stops;
         {
-            auto f = OpenStand();
+            auto f = OpenStand<TForm1>();
             f->TargetUp[1]->setFocus(Qt::TabFocusReason);
             for (Qt::Key k : c.keys) Keys(f.get(), {k});
             byKeys = ShownBy(*f);
@@ -223,7 +214,7 @@ TEST(SpectrolabKeys, LeftRightPlusMinusChooseTheNeighbouringDrawnMaximum) {
             EXPECT_EQ(stops, std::vector<TImage*>{target}) << "one Tab stop, the chosen maximum";
         }
         {
-            auto f = OpenStand();
+            auto f = OpenStand<TForm1>();
             MouseGestures{*f}.Maximum(c.order);
             byMouse = ShownBy(*f);
         }
@@ -238,7 +229,7 @@ TEST(SpectrolabKeys, LeftRightPlusMinusChooseTheNeighbouringDrawnMaximum) {
 // larger d pushes the chosen maximum off the scale and the order falls back to 1.
 TEST(SpectrolabKeys, TheMaximaStopFollowsAChoiceMadeOtherwise) {
     ErrorBoxRecorder rec;
-    auto f = OpenStand();
+    auto f = OpenStand<TForm1>();
     MouseGestures g{*f};
     g.Maximum(-2);
     EXPECT_EQ(f->TargetDown[2]->focusPolicy(), Qt::TabFocus);
@@ -249,7 +240,7 @@ TEST(SpectrolabKeys, TheMaximaStopFollowsAChoiceMadeOtherwise) {
 // chosen maximum on the scene, then the controls frame line by line, left to right.
 TEST(SpectrolabKeys, TabWalksThePageAsItReads) {
     ErrorBoxRecorder rec;
-    auto f = OpenStand();
+    auto f = OpenStand<TForm1>();
     f->Button1->setFocus(Qt::TabFocusReason);
     const std::vector<QWidget*> expected = {f->Button1, f->Button2,     f->Button3, f->Button4,
                                             f->Button5, f->TargetUp[1], f->Ed_d,    f->SpinButton1,
