@@ -32,6 +32,11 @@ function(lab_add_stand name)
         BASE ${PROJECT_SOURCE_DIR}/assets
         FILES ${assets})
 
-    add_executable(${name} main.cpp)
+    if(EMSCRIPTEN)
+        # In the browser: the page, its loader and the program (<name>.html, .js, .wasm).
+        qt_add_executable(${name} main.cpp)
+    else()
+        add_executable(${name} main.cpp)
+    endif()
     target_link_libraries(${name} PRIVATE ${name}_stand)
 endfunction()

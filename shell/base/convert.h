@@ -7,8 +7,14 @@
 
 #include "shell/base/exception.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser's binary128: its results are proven equal to the x86_64 build's by the table of
+// every reachable setting that both builds write.
+static_assert(std::numeric_limits<long double>::digits == 113, "wasm long double is binary128");
+#else
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the stands compute in 80-bit extended precision (64-bit mantissa)");
+#endif
 
 // Nearest integer, halves to the even neighbour: 0.5 -> 0, 1.5 -> 2, -2.5 -> -2.
 // Values outside the 64-bit range give INT64_MIN (as the x87 FIST instruction does).

@@ -2,18 +2,16 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QThread>
 
 #include "shell/controls/heldinput.h"
 #include "shell/controls/keyfocus.h"
+#include "shell/platform/stopbox.h"
 
 namespace {
 
-void ShowStopBox(const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+void ShowStopBoxOnActiveWindow(const QString& caption, const QString& text) {
+    ShowStopBox(QApplication::activeWindow(), caption, text);
 }
 
 void AnnounceToScreenReaders(QObject* control, QAccessible::Event change) {
@@ -35,7 +33,7 @@ int gDispatchDepth = 0;
 }  // namespace
 
 TApplication& Application() {
-    static TApplication app{QString(), ShowStopBox, AnnounceToScreenReaders};
+    static TApplication app{QString(), ShowStopBoxOnActiveWindow, AnnounceToScreenReaders};
     return app;
 }
 
@@ -53,7 +51,7 @@ void TApplication::HandleException(const Exception& e) {
     if (ShowErrorBox)
         ShowErrorBox(Title, text);
     else
-        ShowStopBox(Title, text);
+        ShowStopBoxOnActiveWindow(Title, text);
     FinishHeldInput();
 }
 
