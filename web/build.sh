@@ -5,7 +5,8 @@
 #             unpacked from a prebuilt archive in the folder LAB_QT_ARCHIVES names); `qt
 #             --archive` then writes such an archive of it into build/
 #   libs      giflib and GoogleTest for WebAssembly (built once into the cache)
-#   build     both benches and the tests for WebAssembly (build/web/cmake/)
+#   build     both benches and the tests for WebAssembly (build/web/cmake/), the pages and
+#             their zip (build/web/site/, build/web/labbenches-<version>-web.zip)
 #   test      the tests under node, the table of results compared with the x86_64 build's
 #   all       everything above (the default)
 # The cache is ${XDG_CACHE_HOME:-~/.cache}/labbenches/, keyed by versions and options.
@@ -26,6 +27,8 @@ mkdir -p "$LAB_CACHE/build"
 . "$LAB_ROOT/web/qt.sh"
 # shellcheck source=web/libs.sh
 . "$LAB_ROOT/web/libs.sh"
+# shellcheck source=web/pages.sh
+. "$LAB_ROOT/web/pages.sh"
 
 qt_host_version() {
     dpkg-query -W -f='${Version}' qt6-base-dev
@@ -77,9 +80,9 @@ qt)
     esac
     ;;
 libs) ensure_web_libs ;;
-build) ensure_web_qt; ensure_web_libs; build_web_programs ;;
+build) ensure_web_qt; ensure_web_libs; build_web_programs; make_pages ;;
 test) test_web_programs ;;
-all) ensure_web_qt; ensure_web_libs; build_web_programs; test_web_programs ;;
-*) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+all) ensure_web_qt; ensure_web_libs; build_web_programs; make_pages; test_web_programs ;;
+*) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac
 echo "web $step: done in $((SECONDS - start)) s"

@@ -1,7 +1,6 @@
 #include "shell/frame/labform.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QShowEvent>
@@ -151,8 +150,7 @@ void TLabForm::SetFrameAllowance(const QMargins& margins) {
 }
 
 void InitLabApplication() {
-    const QString name =
-        ApplicationTitleOf(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    const QString name = ApplicationTitleOf(ProgramFileName());
     Application().Title = name;
     QApplication::setApplicationName(name);
     // Ties the window to its menu entry (the Wayland app id; X11 docks use StartupWMClass).

@@ -14,6 +14,10 @@ bool LaunchCalculator();
 // The calculators tried, in order.
 QStringList CalculatorCandidates();
 
+// The name of the program's file ("spectrolab", "SPECTROLAB.EXE"); in a browser, of the page
+// ("spectrolab.html"). The application's title is made from it.
+QString ProgramFileName();
+
 // The program file's own icon in every size it holds (the Windows .exe's icon resource); a null
 // icon where the program file carries none.
 QIcon ProgramFileIcon();

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -27,6 +29,10 @@ bool LaunchCalculator() {
         if (!path.isEmpty()) return QProcess::startDetached(path, {});
     }
     return false;
+}
+
+QString ProgramFileName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
 // A Linux program file carries no icon: the window's icon comes from the form.

@@ -1,6 +1,10 @@
 // The desktop in a browser: the lab's own calculator, no program file, the browser's console for
 // output, the Liberation Sans faces from the program's own resources, and no display server.
+#include <emscripten/val.h>
+
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <string>
 #include <QFont>
 #include <QFontDatabase>
 
@@ -15,6 +19,11 @@ QStringList CalculatorCandidates() {
 bool LaunchCalculator() {
     TLabCalculator::Open();
     return true;
+}
+
+QString ProgramFileName() {
+    const auto path = emscripten::val::global("location")["pathname"].as<std::string>();
+    return QFileInfo(QString::fromStdString(path)).fileName();
 }
 
 QIcon ProgramFileIcon() {

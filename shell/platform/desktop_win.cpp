@@ -4,6 +4,8 @@
 // shellapi.h needs the declarations of windows.h first.
 #include <shellapi.h>
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 
@@ -42,6 +44,10 @@ bool LaunchCalculator() {
     auto r = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", L"calc.exe", nullptr, nullptr, SW_SHOWNORMAL));
     return r > 32;
+}
+
+QString ProgramFileName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
 QIcon ProgramFileIcon() {

@@ -1,0 +1,52 @@
+# The pages a school puts on its web server: each bench's page with its program, Qt's loader,
+# an index that offers both, and the zip of them all. Sourced by web/build.sh.
+
+# html_escape <text>
+html_escape() {
+    local t=${1//&/&amp;}
+    t=${t//</&lt;}
+    printf '%s' "${t//>/&gt;}"
+}
+
+make_pages() {
+    local dir=$LAB_BUILD/cmake site=$LAB_BUILD/site version
+    version=$(sed -n 's/^project(labbenches VERSION \([0-9.]*\).*/\1/p' "$LAB_ROOT/CMakeLists.txt")
+    rm -rf "$site"
+    mkdir -p "$site"
+    cp "$dir/spectrolab/qtloader.js" "$site/"
+    cp "$LAB_ROOT/assets/shell/icons/64.png" "$site/icon.png"
+    local list="" stand title
+    while read -r stand title; do
+        cp "$dir/$stand/$stand.js" "$dir/$stand/$stand.wasm" "$site/"
+        # Qt's page, with the bench's Russian title and without Qt's logo.
+        sed -e "s|<title>.*</title>|<title>$(html_escape "$title")</title>|" \
+            -e 's|<html lang="en-us">|<html lang="ru">|' \
+            -e '/qtlogo.svg/d' \
+            -e "s|<strong>Qt for WebAssembly: .*</strong>|<strong>$(html_escape "$title")</strong>|" \
+            "$dir/$stand/$stand.html" >"$site/$stand.html"
+        list+="      <li><a href=\"$stand.html\"><img src=\"icon.png\" width=\"32\" height=\"32\" alt=\"\"> $(html_escape "$title")</a></li>"$'\n'
+    done < <(grep -E '^[a-z]' "$LAB_ROOT/stands.txt")
+    cat >"$site/index.html" <<HTML
+<!doctype html>
+<html lang="ru">
+  <head>
+    <meta charset="utf-8">
+    <title>Виртуальные лабораторные стенды</title>
+    <style>
+      body { font-family: "Liberation Sans", Arial, sans-serif; margin: 2em; }
+      li { list-style: none; margin: 1em 0; font-size: 1.3em; }
+      img { vertical-align: middle; margin-right: 0.5em; }
+    </style>
+  </head>
+  <body>
+    <h1>Виртуальные лабораторные стенды</h1>
+    <ul>
+$list    </ul>
+    <p>Версия $version.</p>
+  </body>
+</html>
+HTML
+    rm -f "$LAB_BUILD/labbenches-$version-web.zip"
+    (cd "$site" && zip -q -r "$LAB_BUILD/labbenches-$version-web.zip" .)
+    echo "Pages in $site, zip $LAB_BUILD/labbenches-$version-web.zip"
+}
