@@ -8,7 +8,8 @@
 #   build     both benches and the tests for WebAssembly (build/web/cmake/), the pages and
 #             their zip (build/web/site/, build/web/labbenches-<version>-web.zip)
 #   test      the tests under node, the table of results compared with the x86_64 build's
-#   all       everything above (the default)
+#   at-hand   exit code 0 when the wasm Qt is cached or its prebuilt archive is there
+#   all       qt, libs, build, test (the default)
 # The cache is ${XDG_CACHE_HOME:-~/.cache}/labbenches/, keyed by versions and options.
 set -euo pipefail
 LAB_ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,8 +41,12 @@ build_web_programs() {
     local qt libs
     qt=$(web_qt_prefix)
     libs=$(web_libs_prefix)
+    # The x86_64 build's tables, pages and scene comparer, for the tests.
     cmake --preset default -S "$LAB_ROOT" >/dev/null
-    cmake --build --preset default --target sametable >/dev/null
+    cmake --build --preset default --target sametable samescenes pageshot scenecompare >/dev/null
+    rm -rf "$LAB_BUILD/linux-pages"
+    QT_QPA_PLATFORM=offscreen "$LAB_ROOT/build/default/tools/pageshot/pageshot" \
+        "$LAB_BUILD/linux-pages" >/dev/null
     local dir=$LAB_BUILD/cmake
     # A build folder made against another wasm Qt is made afresh.
     if [ "$(cat "$dir/.qt-prefix" 2>/dev/null)" != "$qt" ]; then
@@ -57,7 +62,8 @@ build_web_programs() {
         -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$LAB_ROOT/web/node.sh" \
-        -DLAB_X86_SAMETABLE="$LAB_ROOT/build/default/tools/sametable/sametable" \
+        -DLAB_X86_BUILD="$LAB_ROOT/build/default" \
+        -DLAB_WEB_SITE="$LAB_BUILD/site" -DLAB_LINUX_PAGES="$LAB_BUILD/linux-pages" \
         -DCMAKE_BUILD_TYPE=Release \
         -DLAB_BENCH=OFF -DLAB_ASSETGEN=OFF >/dev/null
     cmake --build "$dir" --parallel "$LAB_JOBS"
@@ -82,7 +88,16 @@ qt)
 libs) ensure_web_libs ;;
 build) ensure_web_qt; ensure_web_libs; build_web_programs; make_pages ;;
 test) test_web_programs ;;
+at-hand)
+    # Exit code 0 when the wasm Qt needs no build from source (for CI).
+    if web_qt_at_hand; then
+        echo "Qt for WebAssembly at hand: $(basename "$(web_qt_prefix)")"
+    else
+        echo "Qt for WebAssembly not at hand: no $(basename "$(web_qt_prefix)") in the cache nor in LAB_QT_ARCHIVES (${LAB_QT_ARCHIVES:-unset})"
+        exit 1
+    fi
+    ;;
 all) ensure_web_qt; ensure_web_libs; build_web_programs; make_pages; test_web_programs ;;
-*) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+*) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac
 echo "web $step: done in $((SECONDS - start)) s"

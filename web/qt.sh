@@ -92,6 +92,17 @@ build_web_qt() {
     echo "Qt for WebAssembly built in $((SECONDS - start)) s"
 }
 
+# web_qt_at_hand: whether the wasm Qt is in the cache or its prebuilt archive (with its sum) in
+# the folder LAB_QT_ARCHIVES names, so that no build from source is needed.
+web_qt_at_hand() {
+    local prefix name
+    prefix=$(web_qt_prefix)
+    name=$(basename "$prefix")
+    [ -f "$prefix/.complete" ] && return 0
+    [ -n "${LAB_QT_ARCHIVES:-}" ] && [ -f "$LAB_QT_ARCHIVES/$name.tar.zst" ] &&
+        [ -f "$LAB_QT_ARCHIVES/$name.tar.zst.sha256" ]
+}
+
 web_qt_archive() {
     archive_make "$(web_qt_prefix)" "$1"
 }

@@ -1,0 +1,129 @@
+// The headless Chromium that the browser build's tests drive, through the DevTools protocol: a
+// local web server for the pages, Debian's chromium started with its own profile, and a page
+// opened in it whose console lines and errors are kept.
+'use strict';
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const WebSocket = require('ws');
+
+function serve(dir) {
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                    '.svg': 'image/svg+xml', '.png': 'image/png' };
+    const server = http.createServer((req, res) => {
+        const file = path.join(dir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+        if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+            res.writeHead(404);
+            res.end();
+            return;
+        }
+        res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+        fs.createReadStream(file).pipe(res);
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function launchChromium(profile) {
+    const args = ['--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check',
+                  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--hide-scrollbars',
+                  '--window-size=1280,1024', '--force-device-scale-factor=1',
+                  `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'];
+    const proc = spawn('chromium', args, { stdio: ['ignore', 'ignore', 'pipe'] });
+    return new Promise((resolve, reject) => {
+        let seen = '';
+        const timer = setTimeout(() => reject(new Error('no DevTools address within 60 s')), 60000);
+        proc.stderr.on('data', (chunk) => {
+            seen += chunk;
+            const m = seen.match(/DevTools listening on (ws:\S+)/);
+            if (m) {
+                clearTimeout(timer);
+                resolve({ proc, url: m[1] });
+            }
+        });
+        proc.on('exit', (code) => reject(new Error(`chromium ended with ${code}: ${seen}`)));
+    });
+}
+
+function connect(url) {
+    const ws = new WebSocket(url, { perMessageDeflate: false, maxPayload: 256 * 1024 * 1024 });
+    let next = 1;
+    const waiting = new Map();
+    const listeners = [];
+    ws.on('message', (data) => {
+        const msg = JSON.parse(data);
+        if (msg.id && waiting.has(msg.id)) {
+            const { resolve, reject } = waiting.get(msg.id);
+            waiting.delete(msg.id);
+            if (msg.error) reject(new Error(`${msg.error.message}`));
+            else resolve(msg.result);
+        } else if (msg.method) {
+            for (const l of listeners) l(msg);
+        }
+    });
+    const send = (method, params = {}, sessionId = undefined) =>
+        new Promise((resolve, reject) => {
+            const id = next++;
+            waiting.set(id, { resolve, reject });
+            ws.send(JSON.stringify({ id, method, params, sessionId }));
+        });
+    return new Promise((resolve, reject) => {
+        ws.on('open', () => resolve({ send, on: (l) => listeners.push(l), close: () => ws.close() }));
+        ws.on('error', reject);
+    });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls `probe` until it answers a value or `seconds` have passed.
+async function waitFor(seconds, probe) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+        const v = await probe();
+        if (v) return v;
+        if (Date.now() > deadline) return null;
+        await sleep(200);
+    }
+}
+
+
+// Opens `file` of `dir` in a fresh Chromium at 1280 x 1024. Answers { page, errors, lines,
+// close }: page(method, params) sends a command to the page, `lines` collects the console's
+// log lines, `errors` its errors and the page's uncaught exceptions.
+async function openPage(dir, file) {
+    const server = await serve(path.resolve(dir));
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lab-chromium-'));
+    const chromium = await launchChromium(profile);
+    const cdp = await connect(chromium.url);
+    const close = () => {
+        cdp.close();
+        chromium.proc.kill('SIGKILL');
+        server.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+    };
+    const { targetId } = await cdp.send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await cdp.send('Target.attachToTarget', { targetId, flatten: true });
+    const page = (method, params) => cdp.send(method, params, sessionId);
+    const errors = [];
+    const lines = [];
+    cdp.on((msg) => {
+        if (msg.sessionId !== sessionId) return;
+        if (msg.method === 'Runtime.exceptionThrown')
+            errors.push(msg.params.exceptionDetails.exception?.description || 'exception');
+        if (msg.method === 'Runtime.consoleAPICalled') {
+            const text = msg.params.args.map((a) => a.value ?? a.description).join(' ');
+            if (msg.params.type === 'error') errors.push(text);
+            else lines.push(text);
+        }
+    });
+    await page('Runtime.enable');
+    await page('Page.enable');
+    await page('Emulation.setDeviceMetricsOverride',
+               { width: 1280, height: 1024, deviceScaleFactor: 1, mobile: false });
+    const { port } = server.address();
+    await page('Page.navigate', { url: `http://127.0.0.1:${port}/${file}` });
+    return { page, errors, lines, close };
+}
+
+module.exports = { openPage, waitFor, sleep };
