@@ -30,7 +30,8 @@ function launchChromium(profile) {
                   '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--hide-scrollbars',
                   '--window-size=1280,1024', '--force-device-scale-factor=1',
                   `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'];
-    const proc = spawn('chromium', args, { stdio: ['ignore', 'ignore', 'pipe'] });
+    // A process group of its own, so that its helper processes end with it.
+    const proc = spawn('chromium', args, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
     return new Promise((resolve, reject) => {
         let seen = '';
         const timer = setTimeout(() => reject(new Error('no DevTools address within 60 s')), 60000);
@@ -56,7 +57,7 @@ function connect(url) {
         if (msg.id && waiting.has(msg.id)) {
             const { resolve, reject } = waiting.get(msg.id);
             waiting.delete(msg.id);
-            if (msg.error) reject(new Error(`${msg.error.message}`));
+            if (msg.error) reject(new Error(`${msg.error.message} (${msg.method || 'command'} ${msg.id})`));
             else resolve(msg.result);
         } else if (msg.method) {
             for (const l of listeners) l(msg);
@@ -65,7 +66,7 @@ function connect(url) {
     const send = (method, params = {}, sessionId = undefined) =>
         new Promise((resolve, reject) => {
             const id = next++;
-            waiting.set(id, { resolve, reject });
+            waiting.set(id, { resolve, reject: (e) => reject(new Error(`${method}: ${e.message}`)) });
             ws.send(JSON.stringify({ id, method, params, sessionId }));
         });
     return new Promise((resolve, reject) => {
@@ -96,13 +97,19 @@ async function openPage(dir, file) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lab-chromium-'));
     const chromium = await launchChromium(profile);
     const cdp = await connect(chromium.url);
-    const close = () => {
+    // Ends Chromium and removes its profile once it has stopped writing there.
+    const close = async () => {
         cdp.close();
-        chromium.proc.kill('SIGKILL');
+        const ended = new Promise((r) => chromium.proc.once('exit', r));
+        process.kill(-chromium.proc.pid, 'SIGKILL');
+        await ended;
         server.close();
-        fs.rmSync(profile, { recursive: true, force: true });
+        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
     };
-    const { targetId } = await cdp.send('Target.createTarget', { url: 'about:blank' });
+    // The tab Chromium opened at start: a tab of one's own would be a background one, which
+    // cannot be photographed.
+    const { targetInfos } = await cdp.send('Target.getTargets');
+    const { targetId } = targetInfos.find((t) => t.type === 'page');
     const { sessionId } = await cdp.send('Target.attachToTarget', { targetId, flatten: true });
     const page = (method, params) => cdp.send(method, params, sessionId);
     const errors = [];
@@ -123,6 +130,20 @@ async function openPage(dir, file) {
                { width: 1280, height: 1024, deviceScaleFactor: 1, mobile: false });
     const { port } = server.address();
     await page('Page.navigate', { url: `http://127.0.0.1:${port}/${file}` });
+    // The navigation moves the tab into a renderer of its own; until the page has loaded there,
+    // commands to it may find no page.
+    const loaded = await waitFor(60, async () => {
+        try {
+            const r = await page('Runtime.evaluate', { expression: 'document.readyState' });
+            return r.result.value === 'complete';
+        } catch (e) {
+            return false;
+        }
+    });
+    if (!loaded) {
+        await close();
+        throw new Error(`${file} did not load within 60 s`);
+    }
     return { page, errors, lines, close };
 }
 

@@ -16,7 +16,7 @@ async function main() {
     fs.writeFileSync(out, lines.map((l) => `${l}\n`).join(''));
     const failed = !done || opened.errors.length > 0 || !opened.lines.includes('end');
     if (failed) console.log(`samescenes: ${done ? opened.errors.join('; ') : 'no end within 30 minutes'}`);
-    opened.close();
+    await opened.close();
     process.exit(failed ? 1 : 0);
 }
 

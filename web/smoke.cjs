@@ -30,8 +30,8 @@ function compare(reference, rect, shot, diff) {
 async function main() {
     fs.mkdirSync(outDir, { recursive: true });
     let opened;
-    const finish = (code) => {
-        if (opened) opened.close();
+    const finish = async (code) => {
+        if (opened) await opened.close();
         process.exit(code);
     };
     try {
@@ -47,12 +47,16 @@ async function main() {
         let last = null;
         const found = await waitFor(180, async () => {
             last = compare(title, buttonRow, await shot('title'), path.join(outDir, `${stand}-title-diff.png`));
-            const m = last.text.match(/found at (\d+),(\d+)/);
-            return last.same && m ? { x: +m[1] - buttonRow[0], y: +m[2] - buttonRow[1] } : null;
+            // The row only places the window: its captions may differ from Linux's in a few
+            // smoothed edge pixels (one level of grey); the scene below is compared exactly.
+            const m = last.text.match(/found at (\d+),(\d+)/) ||
+                      last.text.match(/best placement (\d+),(\d+) \(\d+ of \d+ rows equal\), (\d+) pixels differ/);
+            if (!m || (m[3] !== undefined && +m[3] > 20)) return null;
+            return { x: +m[1] - buttonRow[0], y: +m[2] - buttonRow[1] };
         });
         if (!found) {
             log(`no window within 180 s: ${last && last.text} ${errors.join('; ')}`);
-            finish(1);
+            return finish(1);
         }
         log(`window at ${found.x},${found.y} of the page`);
         const click = async (x, y) => {
@@ -69,15 +73,15 @@ async function main() {
             return last.same ? last : null;
         });
         log(last.text);
-        if (!scene) finish(1);
+        if (!scene) return finish(1);
         if (errors.length) {
             log(`errors in the page: ${errors.join('; ')}`);
-            finish(1);
+            return finish(1);
         }
-        finish(0);
+        return finish(0);
     } catch (e) {
         log(`failed: ${e.message}`);
-        finish(1);
+        return finish(1);
     }
 }
 
