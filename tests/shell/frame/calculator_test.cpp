@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -72,9 +73,16 @@ TEST_F(CalculatorWindow, TabAndSpaceAloneWorkItAndTheKeysAreNamed) {
     EXPECT_EQ(times->text(QAccessible::Name), QStringLiteral("умножить"));
 }
 
-TEST_F(CalculatorWindow, OpeningAgainRaisesTheSameWindow) {
+// Asked for again, the open calculator comes to the front with what it shows; once closed, the
+// next one starts from 0.
+TEST_F(CalculatorWindow, OpeningAgainRaisesTheSameWindowAClosedOneIsGone) {
+    QTest::keyClicks(calc, QStringLiteral("12"));
     EXPECT_EQ(TLabCalculator::Open(), calc);
-    calc->close();  // deletes itself
+    EXPECT_EQ(calc->Display(), QStringLiteral("12"));
+    const QPointer<TLabCalculator> closed = calc;
+    calc->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull()) << "a closed calculator is deleted";
     calc = TLabCalculator::Open();
     ASSERT_NE(calc, nullptr);
     EXPECT_EQ(calc->Display(), QStringLiteral("0"));
