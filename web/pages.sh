@@ -8,6 +8,9 @@ html_escape() {
     printf '%s' "${t//>/&gt;}"
 }
 
+# What a page says where the browser refuses to load its program from a folder on the disk.
+FILE_REFUSED='Браузер не загружает программу стенда прямо с диска. Откройте папку стендов через веб-сервер: например, в этой папке выполните команду <code>python3 -m http.server</code> и откройте в браузере адрес <code>http://localhost:8000/</code>.'
+
 make_pages() {
     local dir=$LAB_BUILD/cmake site=$LAB_BUILD/site version
     version=$(sed -n 's/^project(labbenches VERSION \([0-9.]*\).*/\1/p' "$LAB_ROOT/CMakeLists.txt")
@@ -23,6 +26,7 @@ make_pages() {
             -e 's|<html lang="en-us">|<html lang="ru">|' \
             -e '/qtlogo.svg/d' \
             -e "s|<strong>Qt for WebAssembly: .*</strong>|<strong>$(html_escape "$title")</strong>|" \
+            -e "s|status.innerHTML = errorText;|status.innerHTML = location.protocol === 'file:' ? '$FILE_REFUSED' : errorText;|" \
             "$dir/$stand/$stand.html" >"$site/$stand.html"
         list+="      <li><a href=\"$stand.html\"><img src=\"icon.png\" width=\"32\" height=\"32\" alt=\"\"> $(html_escape "$title")</a></li>"$'\n'
     done < <(grep -E '^[a-z]' "$LAB_ROOT/stands.txt")
