@@ -4,10 +4,12 @@
 #   qt        the static single-threaded Qt for WebAssembly (built once into the cache, or
 #             unpacked from a prebuilt archive in the folder LAB_QT_ARCHIVES names); `qt
 #             --archive` then writes such an archive of it into build/
-#   libs      giflib and GoogleTest for WebAssembly (built once into the cache)
+#   libs      giflib, GoogleTest and Google Benchmark for WebAssembly (built once into the cache)
 #   build     both benches and the tests for WebAssembly (build/web/cmake/), the pages and
 #             their zip (build/web/site/, build/web/labbenches-<version>-web.zip)
 #   test      the tests under node, the table of results compared with the x86_64 build's
+#   bench     the figures: page sizes, first frame against a bare Qt window, scene redraw
+#             against a plain fill, all in headless Chromium (JSON on stdout, a table on stderr)
 #   at-hand   exit code 0 when the wasm Qt is cached or its prebuilt archive is there
 #   all       qt, libs, build, test (the default)
 # The cache is ${XDG_CACHE_HOME:-~/.cache}/labbenches/, keyed by versions and options.
@@ -45,7 +47,7 @@ build_web_programs() {
     cmake --preset default -S "$LAB_ROOT" >/dev/null
     cmake --build --preset default --target sametable samescenes pageshot scenecompare >/dev/null
     rm -rf "$LAB_BUILD/linux-pages"
-    QT_QPA_PLATFORM=offscreen "$LAB_ROOT/build/default/tools/pageshot/pageshot" \
+    QT_QPA_PLATFORM=offscreen "$LAB_ROOT/build/default/tools/pageshot/pageshot" --dragged \
         "$LAB_BUILD/linux-pages" >/dev/null
     local dir=$LAB_BUILD/cmake
     # A build folder made against another wasm Qt is made afresh.
@@ -65,7 +67,7 @@ build_web_programs() {
         -DLAB_X86_BUILD="$LAB_ROOT/build/default" \
         -DLAB_WEB_SITE="$LAB_BUILD/site" -DLAB_LINUX_PAGES="$LAB_BUILD/linux-pages" \
         -DCMAKE_BUILD_TYPE=Release \
-        -DLAB_BENCH=OFF -DLAB_ASSETGEN=OFF >/dev/null
+        -DLAB_BENCH=ON -DLAB_ASSETGEN=OFF >/dev/null
     cmake --build "$dir" --parallel "$LAB_JOBS"
 }
 
@@ -88,6 +90,7 @@ qt)
 libs) ensure_web_libs ;;
 build) ensure_web_qt; ensure_web_libs; build_web_programs; make_pages ;;
 test) test_web_programs ;;
+bench) NODE_PATH=/usr/share/nodejs node "$LAB_ROOT/web/bench.cjs" "$LAB_BUILD/site" "$LAB_BUILD/cmake/bench" ;;
 at-hand)
     # Exit code 0 when the wasm Qt needs no build from source (for CI).
     if web_qt_at_hand; then
@@ -98,6 +101,6 @@ at-hand)
     fi
     ;;
 all) ensure_web_qt; ensure_web_libs; build_web_programs; make_pages; test_web_programs ;;
-*) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+*) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac
 echo "web $step: done in $((SECONDS - start)) s"

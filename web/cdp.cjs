@@ -91,9 +91,11 @@ async function waitFor(seconds, probe) {
 
 
 // Opens `file` of `dir` in a fresh Chromium at 1280 x 1024. Answers { page, errors, lines,
-// close }: page(method, params) sends a command to the page, `lines` collects the console's
-// log lines, `errors` its errors and the page's uncaught exceptions.
-async function openPage(dir, file) {
+// dialogs, close }: page(method, params) sends a command to the page, `lines` collects the
+// console's log lines, `errors` its errors and the page's uncaught exceptions, `dialogs` the
+// kind of every dialog the page opened (each is answered with OK at once). `beforeLoad`, when
+// given, is a script the page runs before any of its own.
+async function openPage(dir, file, beforeLoad = null) {
     const server = await serve(path.resolve(dir));
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lab-chromium-'));
     const chromium = await launchChromium(profile);
@@ -115,8 +117,13 @@ async function openPage(dir, file) {
     const page = (method, params) => cdp.send(method, params, sessionId);
     const errors = [];
     const lines = [];
+    const dialogs = [];
     cdp.on((msg) => {
         if (msg.sessionId !== sessionId) return;
+        if (msg.method === 'Page.javascriptDialogOpening') {
+            dialogs.push(msg.params.type);
+            page('Page.handleJavaScriptDialog', { accept: true }).catch(() => {});
+        }
         if (msg.method === 'Runtime.exceptionThrown')
             errors.push(msg.params.exceptionDetails.exception?.description || 'exception');
         if (msg.method === 'Runtime.consoleAPICalled') {
@@ -129,6 +136,7 @@ async function openPage(dir, file) {
     await page('Page.enable');
     await page('Emulation.setDeviceMetricsOverride',
                { width: 1280, height: 1024, deviceScaleFactor: 1, mobile: false });
+    if (beforeLoad) await page('Page.addScriptToEvaluateOnNewDocument', { source: beforeLoad });
     const { port } = server.address();
     await page('Page.navigate', { url: `http://127.0.0.1:${port}/${file}` });
     // The navigation moves the tab into a renderer of its own; until the page has loaded there,
@@ -145,7 +153,7 @@ async function openPage(dir, file) {
         await close();
         throw new Error(`${file} did not load within 60 s`);
     }
-    return { page, errors, lines, close };
+    return { page, errors, lines, dialogs, close };
 }
 
 // The pixels of a PNG screenshot (8-bit RGB or RGBA, not interlaced): { width, height, at(x, y)

@@ -21,13 +21,20 @@ make_pages() {
     local list="" stand title
     while read -r stand title; do
         cp "$dir/$stand/$stand.js" "$dir/$stand/$stand.wasm" "$site/"
-        # Qt's page, with the bench's Russian title and without Qt's logo.
+        # Qt's page, with the bench's Russian title and without Qt's logo. A page smaller than
+        # the window scrolls rather than hiding part of it (the program keeps the canvas at
+        # least as large as the window).
         sed -e "s|<title>.*</title>|<title>$(html_escape "$title")</title>|" \
+            -e 's|overflow:hidden; height: 100%|height: 100%|' \
             -e 's|<html lang="en-us">|<html lang="ru">|' \
             -e '/qtlogo.svg/d' \
             -e "s|<strong>Qt for WebAssembly: .*</strong>|<strong>$(html_escape "$title")</strong>|" \
             -e "s|status.innerHTML = errorText;|status.innerHTML = location.protocol === 'file:' ? '$FILE_REFUSED' : errorText;|" \
             "$dir/$stand/$stand.html" >"$site/$stand.html"
+        if ! grep -q 'margin: 0; height: 100%' "$site/$stand.html"; then
+            echo "Qt's page for $stand has changed: its style was not adapted" >&2
+            return 1
+        fi
         list+="      <li><a href=\"$stand.html\"><img src=\"icon.png\" width=\"32\" height=\"32\" alt=\"\"> $(html_escape "$title")</a></li>"$'\n'
     done < <(grep -E '^[a-z]' "$LAB_ROOT/stands.txt")
     cat >"$site/index.html" <<HTML

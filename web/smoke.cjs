@@ -1,9 +1,18 @@
 // node smoke.cjs <pages dir> <stand> <out dir> <scenecompare> <Linux pages dir>
-// Opens <stand>.html from a local web server in Debian's headless Chromium (cdp.cjs): waits for
-// the window's page buttons, presses «Эксперимент», and finds the Linux build's scene
-// (<Linux pages dir>/<stand>-3-experiment.png) in a screenshot of the page pixel for pixel.
-// For spectrolab then letters in the wavelength field and the spin button held: exactly one
-// error box opens, Enter closes it, and the bench goes on working with no box more.
+// Opens <stand>.html from a local web server in Debian's headless Chromium (cdp.cjs) as a pupil
+// would, and holds the page against the Linux build's pages (pageshot --dragged):
+// - the window is centred in the page, and again after the page changes size;
+// - on a page lower than the window (a netbook) the page scrolls, and «Эксперимент», scrolled
+//   into view and pressed, shows the Linux build's scene (<stand>-3-experiment.png) pixel for
+//   pixel;
+// - under the browser's zoom (1.5 device pixels a page pixel) the stand's scene control dragged
+//   as on Linux (<stand>-4-dragged.txt) gives the Linux build's scene after the drag;
+// - on a small tablet's screen the page asks for a layout as wide as the window needs and the
+//   whole window shows, scaled down by the browser;
+// - for spectrolab, the wavelength typed as the answer from the keyboard is judged right; then
+//   letters in the wavelength field and the spin button held: exactly one error box opens,
+//   Enter closes it, and the bench goes on working with no box more;
+// - leaving the page asks nothing.
 // Every wait polls with a deadline. Exit code 0 when all holds.
 'use strict';
 const { execFileSync } = require('node:child_process');
@@ -45,6 +54,44 @@ async function boxPixels(page, found) {
             if (Math.abs(r - boxBlue[0]) < 8 && Math.abs(g - boxBlue[1]) < 8 && Math.abs(b - boxBlue[2]) < 8) ++n;
         }
     return n;
+}
+
+const answerField = [508, 570];  // the pupil's answer λ, in the window's client area
+const checkButton = [669, 571];  // «Проверить»
+const verdict = [760, 555, 80, 30];  // where «Верно !» shows, in green
+
+async function greenPixels(page, found) {
+    const { data } = await page('Page.captureScreenshot', { format: 'png' });
+    const png = decodePng(Buffer.from(data, 'base64'));
+    let n = 0;
+    for (let y = found.y + verdict[1]; y < found.y + verdict[1] + verdict[3]; y++)
+        for (let x = found.x + verdict[0]; x < found.x + verdict[0] + verdict[2]; x++) {
+            const [r, g, b] = png.at(x, y);
+            if (g > 100 && r < 60 && b < 60) ++n;
+        }
+    return n;
+}
+
+// The wavelength the cursor shows, typed as the answer from the browser's keyboard: the bench
+// judges it right («Верно !» in green).
+async function answerTyped(page, found, click, nm) {
+    await click(...answerField);
+    for (const c of String(nm)) {
+        const key = { key: c, code: `Digit${c}`, windowsVirtualKeyCode: c.charCodeAt(0) };
+        await page('Input.dispatchKeyEvent', { type: 'keyDown', ...key, text: c });
+        await page('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+    }
+    if ((await greenPixels(page, found)) !== 0) {
+        log('a verdict before the answer was checked');
+        return false;
+    }
+    await click(...checkButton);
+    if (!(await waitFor(10, async () => (await greenPixels(page, found)) > 20))) {
+        log(`the typed answer ${nm} was not judged right`);
+        return false;
+    }
+    log(`the answer ${nm}, typed, judged right`);
+    return true;
 }
 
 async function errorBoxOnce(page, found, click) {
@@ -93,6 +140,23 @@ async function errorBoxOnce(page, found, click) {
     return true;
 }
 
+// The window on a screenshot: the gaps between the page's edges and the box of every pixel
+// unlike the page's top left corner.
+function windowGaps(png) {
+    const bg = png.at(0, 0);
+    let left = png.width, top = png.height, right = -1, bottom = -1;
+    for (let y = 0; y < png.height; y++)
+        for (let x = 0; x < png.width; x++) {
+            const p = png.at(x, y);
+            if (p[0] === bg[0] && p[1] === bg[1] && p[2] === bg[2]) continue;
+            left = Math.min(left, x);
+            right = Math.max(right, x);
+            top = Math.min(top, y);
+            bottom = Math.max(bottom, y);
+        }
+    return { left, top, right: png.width - 1 - right, bottom: png.height - 1 - bottom };
+}
+
 async function main() {
     fs.mkdirSync(outDir, { recursive: true });
     let opened;
@@ -102,17 +166,27 @@ async function main() {
     };
     try {
         opened = await openPage(pagesDir, `${stand}.html`);
-        const { page, errors } = opened;
+        const { page, errors, dialogs } = opened;
+        const evaluate = async (expression) =>
+            (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
         const shot = async (name) => {
             const { data } = await page('Page.captureScreenshot', { format: 'png' });
             const file = path.join(outDir, `${stand}-${name}.png`);
             fs.writeFileSync(file, Buffer.from(data, 'base64'));
             return file;
         };
+        const metrics = async (width, height, deviceScaleFactor = 1, mobile = false) => {
+            await page('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile });
+            // A zoom alone changes no size: the page hears of it as the browser's zoom tells it.
+            await evaluate("window.dispatchEvent(new Event('resize'))");
+        };
         const title = path.join(linuxPages, `${stand}-1-title.png`);
         let last = null;
-        const found = await waitFor(180, async () => {
-            last = compare(title, buttonRow, await shot('title'), path.join(outDir, `${stand}-title-diff.png`));
+        // Finds the window by its row of page buttons within `seconds`, with the mouse moved off
+        // them to the page's corner (a button under the mouse is drawn lit).
+        const locate = (name, seconds) => waitFor(seconds, async () => {
+            await page('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 0, y: 0 });
+            last = compare(title, buttonRow, await shot(name), path.join(outDir, `${stand}-${name}-diff.png`));
             // The row only places the window: its captions may differ from Linux's in a few
             // smoothed edge pixels (one level of grey); the scene below is compared exactly.
             const m = last.text.match(/found at (\d+),(\d+)/) ||
@@ -120,31 +194,118 @@ async function main() {
             if (!m || (m[3] !== undefined && +m[3] > 20)) return null;
             return { x: +m[1] - buttonRow[0], y: +m[2] - buttonRow[1] };
         });
+        // Waits until the window's frame is centred in the page (to a pixel).
+        const centred = (name) => waitFor(30, async () => {
+            const gaps = windowGaps(decodePng(fs.readFileSync(await shot(name))));
+            last = { text: `gaps left ${gaps.left}, right ${gaps.right}, top ${gaps.top}, bottom ${gaps.bottom}` };
+            return Math.abs(gaps.left - gaps.right) <= 1 && Math.abs(gaps.top - gaps.bottom) <= 1 ? gaps : null;
+        });
+        const mouse = (type, found, [x, y]) => page('Input.dispatchMouseEvent',
+            { type, x: found.x + x, y: found.y + y, button: type === 'mouseMoved' ? 'none' : 'left',
+              buttons: type === 'mouseReleased' ? 0 : 1, clickCount: 1 });
+        const clickAt = async (found, at) => {
+            await page('Input.dispatchMouseEvent', { type: 'mouseMoved', x: found.x + at[0], y: found.y + at[1] });
+            await mouse('mousePressed', found, at);
+            await mouse('mouseReleased', found, at);
+        };
+        const sameScene = async (name, reference) => {
+            const scene = await waitFor(60, async () => {
+                last = compare(reference, scenes[stand], await shot(name), path.join(outDir, `${stand}-${name}-diff.png`));
+                return last.same ? last : null;
+            });
+            log(`${name}: ${last.text}`);
+            return scene;
+        };
+
+        let found = await locate('title', 180);
         if (!found) {
             log(`no window within 180 s: ${last && last.text} ${errors.join('; ')}`);
             return finish(1);
         }
         log(`window at ${found.x},${found.y} of the page`);
-        const click = async (x, y) => {
-            for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased'])
-                await page('Input.dispatchMouseEvent',
-                           { type, x: found.x + x, y: found.y + y, button: type === 'mouseMoved' ? 'none' : 'left',
-                             buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
-        };
-        await click(...experimentButton);
-        const experiment = path.join(linuxPages, `${stand}-3-experiment.png`);
-        const scene = await waitFor(60, async () => {
-            last = compare(experiment, scenes[stand], await shot('experiment'),
-                           path.join(outDir, `${stand}-experiment-diff.png`));
-            return last.same ? last : null;
+        if (!(await centred('centred'))) {
+            log(`the window is not centred in the page: ${last.text}`);
+            return finish(1);
+        }
+
+        // A netbook's page, lower than the window: scrolled to its end, the page buttons show
+        // and take the click.
+        await metrics(1000, 540);
+        await evaluate('window.scrollTo(0, 100000)');
+        const low = await locate('low-page', 30);
+        if (!low || low.y >= 0) {
+            log(`the window's lower part cannot be scrolled into a low page: ${last && last.text}`);
+            return finish(1);
+        }
+        await clickAt(low, experimentButton);
+        await metrics(1280, 1024);
+        await evaluate('window.scrollTo(0, 0)');
+        if (!(await centred('recentred'))) {
+            log(`the window is not centred again when the page grows: ${last.text}`);
+            return finish(1);
+        }
+        found = await locate('experiment-page', 30);
+        if (!found) {
+            log(`no window after the page grew back: ${last && last.text}`);
+            return finish(1);
+        }
+        if (!(await sameScene('experiment', path.join(linuxPages, `${stand}-3-experiment.png`))))
+            return finish(1);
+
+        // The scene control dragged under the browser's zoom, as the Linux pages were made.
+        const before = path.join(linuxPages, `${stand}-3-experiment.png`);
+        const dragged = path.join(linuxPages, `${stand}-4-dragged.png`);
+        if (compare(before, scenes[stand], dragged, path.join(outDir, `${stand}-linux-drag-diff.png`)).same) {
+            log('the Linux drag leaves the scene as it was: the drag would prove nothing');
+            return finish(1);
+        }
+        const [fx, fy, tx, ty] = fs.readFileSync(path.join(linuxPages, `${stand}-4-dragged.txt`), 'utf8')
+            .trim().split(/\s+/).map(Number);
+        await metrics(1280, 1024, 1.5);
+        await page('Input.dispatchMouseEvent', { type: 'mouseMoved', x: found.x + fx, y: found.y + fy });
+        await mouse('mousePressed', found, [fx, fy]);
+        await mouse('mouseMoved', found, [tx, ty]);
+        await mouse('mouseReleased', found, [tx, ty]);
+        await metrics(1280, 1024);
+        if (!(await sameScene('dragged', dragged))) return finish(1);
+
+        // A small tablet's screen (640 x 400 page pixels, two device pixels each): the page asks
+        // for a layout as wide as the fit needs, the browser scales it down, and the whole window
+        // shows.
+        await metrics(640, 400, 2, true);
+        const tablet = await waitFor(30, async () => {
+            const v = await evaluate('[innerWidth, innerHeight, visualViewport.scale]');
+            last = { text: `layout ${v[0]} x ${v[1]} at scale ${v[2]}` };
+            return v[0] >= 992 && v[1] >= 665 && v[2] < 1 ? v : null;
         });
-        log(last.text);
-        if (!scene) return finish(1);
-        if (stand === 'spectrolab' && !(await errorBoxOnce(page, found, click))) return finish(1);
+        const tabletGaps = tablet && windowGaps(decodePng(fs.readFileSync(await shot('tablet'))));
+        if (!tablet || tabletGaps.left < 1 || tabletGaps.right < 1 || tabletGaps.top < 1 || tabletGaps.bottom < 1) {
+            log(`the window does not fit a small tablet's screen: ${last.text}` +
+                (tabletGaps ? `, gaps ${JSON.stringify(tabletGaps)}` : ''));
+            return finish(1);
+        }
+        log(`a small tablet's screen: ${last.text}, the whole window in view`);
+        await metrics(1280, 1024);
+
+        if (stand === 'spectrolab') {
+            const click = (x, y) => clickAt(found, [x, y]);
+            // The drag left the cursor at 480 nm, as on Linux.
+            if (!(await answerTyped(page, found, click, 480)) || !(await errorBoxOnce(page, found, click)))
+                return finish(1);
+        }
+
+        // Leaving the page asks nothing.
+        await page('Page.navigate', { url: 'about:blank' });
+        const left = await waitFor(30, async () => (await evaluate('location.href')) === 'about:blank');
+        if (!left || dialogs.length) {
+            log(`leaving the page ${left ? 'opened a dialog' : 'did not finish'}: ${dialogs.join(', ')}`);
+            return finish(1);
+        }
         if (errors.length) {
             log(`errors in the page: ${errors.join('; ')}`);
             return finish(1);
         }
+        log('all held');
         return finish(0);
     } catch (e) {
         log(`failed: ${e.message}`);

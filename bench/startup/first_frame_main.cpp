@@ -1,6 +1,7 @@
 // Start-up probe: the same start-up as the program (application, form with every picture,
 // first redraw, show) that quits as soon as the window's first frame has been painted.
 // STARTUP_FORM selects the form; without it a bare white window of the same size is shown.
+// STARTUP_STAY keeps the window open (a browser's page, which measures its first frame itself).
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -48,7 +49,9 @@ int main(int argc, char** argv) {
     form.setAutoFillBackground(true);
 #endif
     QuitAfterFirstPaint probe;
+#ifndef STARTUP_STAY
     form.installEventFilter(&probe);
+#endif
     form.show();
     return QApplication::exec();
 }

@@ -179,6 +179,16 @@ double FitScale(QSize client, QSize available, double desktopRatio) {
     return std::max(1.0, stepped / desktopRatio);
 }
 
+double PageFitScale(QSize frame, QSizeF viewport, double devicePixelRatio) {
+    if (frame.isEmpty() || viewport.isEmpty() || devicePixelRatio <= 0) return 1.0;
+    const double fit =
+        std::min(viewport.width() / frame.width(), viewport.height() / frame.height());
+    if (fit >= 1.0) return 1.0;
+    // The smallest scale that still gives each window pixel a device pixel.
+    const double least = std::ceil(kScaleStep / devicePixelRatio) / kScaleStep;
+    return std::min(1.0, std::max(least, std::floor(fit * kScaleStep) / kScaleStep));
+}
+
 QString NoDisplayMessage(const QString& program, const QString& x11Display,
                          const QString& waylandDisplay) {
     if (x11Display.isEmpty() && waylandDisplay.isEmpty())
@@ -303,7 +313,9 @@ int RunLabProgram(int argc, char** argv, const LabProgram& program) {
     std::unique_ptr<TLabForm> form = program.makeForm();
     {
         PlatformMessageHold hold(program.name, true);
-        form->show();
+        // Shown as it is, never as the platform's default for a first window (a page would
+        // spread it over the whole page, hiding its title bar).
+        form->setVisible(true);
         if (!HasPlatformWindow(*form)) {
             hold.Drop();
             PrintLine(stderr, NoDisplayMessage(program.name, qEnvironmentVariable("DISPLAY"),
@@ -311,6 +323,7 @@ int RunLabProgram(int argc, char** argv, const LabProgram& program) {
             return 1;
         }
     }
+    PlaceLabWindow(*form);
     hold.Release();
     const int code = RunLabLoop();
     form.reset();

@@ -3,6 +3,7 @@
 // the pinned fonts and, when there is no display, one Russian line instead of Qt's abort.
 #include <QMargins>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,6 +39,14 @@ inline const QMargins kFrameAllowance(4, 36, 4, 4);
 // lands on the same device pixel whichever way it is computed; the fit never goes below the
 // plain size.
 double FitScale(QSize client, QSize available, double desktopRatio);
+
+// The scale at which a window whose frame is `frame` fits in a browser page of `viewport` CSS
+// pixels on a screen of `devicePixelRatio` device pixels a CSS pixel: 1 where it fits as it is,
+// else the largest whole number of sixteenths below the fit, as the desktop's fit steps, but
+// never so small that the screen has less than one device pixel for each of the window's
+// pixels (there the page scrolls the rest). The page is never enlarged: the browser's own zoom
+// does that.
+double PageFitScale(QSize frame, QSizeF viewport, double devicePixelRatio);
 
 // The one Russian line shown when no window can be opened.
 QString NoDisplayMessage(const QString& program, const QString& x11Display,

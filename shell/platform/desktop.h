@@ -4,6 +4,7 @@
 // display while the window is opened. One implementation file per platform, chosen by the build
 // (desktop_unix.cpp, desktop_win.cpp).
 #include <QIcon>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -29,6 +30,11 @@ bool HasOutput(std::FILE* to);
 void PrintLine(std::FILE* to, const QString& text);
 // A message box of its own, before any window exists, for a program with nowhere to print.
 void ShowBoxWithoutWindow(const QString& text, const QString& title, bool error);
+
+// Places the program's main window once it is shown. A desktop leaves that to its window
+// manager; a browser page centres the window and, where the page is smaller than the window,
+// scales the page down to fit, and keeps it so as the page changes size.
+void PlaceLabWindow(QWidget& window);
 
 // Makes the stands draw with the fonts their forms declare, whatever else the machine has:
 // on Linux the program's font configuration holds the Liberation fonts alone ("Arial" and

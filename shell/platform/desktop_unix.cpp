@@ -132,6 +132,9 @@ bool PinLabFonts() {
     return ok;
 }
 
+// The window manager places the window.
+void PlaceLabWindow(QWidget&) {}
+
 void DisplayHold::Keep(const char* displayName) {
     // Only the X11 platform meets a server that resets; Wayland and offscreen keep none.
     if (connection_ || QGuiApplication::platformName() != QLatin1String("xcb")) return;

@@ -98,6 +98,9 @@ bool PinLabFonts() {
     return true;
 }
 
+// The window manager places the window.
+void PlaceLabWindow(QWidget&) {}
+
 // The Windows desktop is always there: nothing resets between the probe and the window.
 void DisplayHold::Keep(const char*) {}
 

@@ -1,12 +1,18 @@
-// pageshot <outdir>: renders the three pages of each stand's real window to PNG files
-// <outdir>/<stand>-<n>-<page>.png, on the offscreen platform, for the README.
+// pageshot [--dragged] <outdir>: renders the three pages of each stand's real window to PNG
+// files <outdir>/<stand>-<n>-<page>.png, on the offscreen platform, for the README.
+// With --dragged it then drags the stand's scene control on the experiment page with real
+// mouse events through the window (the wavelength cursor, the lens bench's knob) and writes
+// <stand>-4-dragged.png with <stand>-4-dragged.txt: the press and release points in the
+// window's client area ("x y x y"), for the browser build to repeat the same drag.
 //
 // A stand takes part through one factory function that builds its TForm1 and one row in
 // kStands; the pages are reached through the window's own page buttons.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QString>
+#include <QTest>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -26,14 +32,24 @@ std::unique_ptr<TLabForm> MakeFocuslab() {
     return std::make_unique<focuslab::TForm1>();
 }
 
+// The drag: grabbed at `grab` of the control, released `by` further.
+struct Drag {
+    std::function<QWidget*(TLabForm&)> control;
+    QPoint grab;
+    QPoint by;
+};
+
 struct Stand {
     const char* name;
     std::function<std::unique_ptr<TLabForm>()> make;
+    Drag drag;
 };
 
 const Stand kStands[] = {
-    {"spectrolab", MakeSpectrolab},
-    {"focuslab", MakeFocuslab},
+    {"spectrolab", MakeSpectrolab,
+     {[](TLabForm& f) { return static_cast<spectrolab::TForm1&>(f).Img_vizir; }, {2, 8}, {100, 0}}},
+    {"focuslab", MakeFocuslab,
+     {[](TLabForm& f) { return static_cast<focuslab::TForm1&>(f).Img_polz; }, {5, 7}, {120, 0}}},
 };
 
 // The pages in the order of the frame, each with the button that shows it.
@@ -48,7 +64,39 @@ const Page kPages[] = {
     {"3-experiment", &TLabForm::Button2},
 };
 
-bool ShootStand(const Stand& stand, const QDir& out) {
+bool Save(TLabForm& form, const QString& path) {
+    if (!form.grab().save(path, "PNG")) {
+        std::fprintf(stderr, "pageshot: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// Drags the stand's control as a pupil would, through the window, and shoots the result.
+bool ShootDrag(const Stand& stand, TLabForm& form, const QDir& out) {
+    QWidget* control = stand.drag.control(form);
+    QWindow* window = form.windowHandle();
+    const QPoint from = control->mapTo(&form, stand.drag.grab);
+    const QPoint to = from + stand.drag.by;
+    QTest::mouseMove(window, from);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, to);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+    const QString base = out.filePath(QStringLiteral("%1-4-dragged").arg(stand.name));
+    QFile points(base + QStringLiteral(".txt"));
+    if (!points.open(QIODevice::WriteOnly | QIODevice::Text) ||
+        points.write(QStringLiteral("%1 %2 %3 %4\n")
+                         .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y())
+                         .toLatin1()) < 0) {
+        std::fprintf(stderr, "pageshot: cannot write %s\n", qPrintable(points.fileName()));
+        return false;
+    }
+    return Save(form, base + QStringLiteral(".png"));
+}
+
+bool ShootStand(const Stand& stand, const QDir& out, bool dragged) {
     std::unique_ptr<TLabForm> form = stand.make();
     // An animated picture holds its first frame, so a page does not depend on when it is shot.
     for (TGIFAnimator* animator : form->findChildren<TGIFAnimator*>()) {
@@ -60,21 +108,18 @@ bool ShootStand(const Stand& stand, const QDir& out) {
     for (const Page& page : kPages) {
         (form.get()->*page.button)->click();
         QApplication::processEvents();
-        const QString path = out.filePath(QStringLiteral("%1-%2.png").arg(stand.name, page.file));
-        if (!form->grab().save(path, "PNG")) {
-            std::fprintf(stderr, "pageshot: cannot write %s\n", qPrintable(path));
+        if (!Save(*form, out.filePath(QStringLiteral("%1-%2.png").arg(stand.name, page.file))))
             return false;
-        }
-        std::printf("%s\n", qPrintable(path));
     }
-    return true;
+    return !dragged || ShootDrag(stand, *form, out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: pageshot <outdir>\n");
+    const bool dragged = argc == 3 && QByteArray(argv[1]) == "--dragged";
+    if (argc != 2 && !dragged) {
+        std::fprintf(stderr, "usage: pageshot [--dragged] <outdir>\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -86,13 +131,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InitLabApplication();
 
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const char* dir = argv[argc - 1];
+    const QDir out(QString::fromLocal8Bit(dir));
     if (!out.exists() && !QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "pageshot: cannot create %s\n", argv[1]);
+        std::fprintf(stderr, "pageshot: cannot create %s\n", dir);
         return 1;
     }
     for (const Stand& stand : kStands) {
-        if (!ShootStand(stand, out)) return 1;
+        if (!ShootStand(stand, out, dragged)) return 1;
     }
     return 0;
 }

@@ -87,6 +87,37 @@ TEST(StartOptions, FitScale) {
     }
 }
 
+struct PageFitCase {
+    const char* what;
+    QSize frame;
+    QSizeF viewport;  // CSS pixels
+    double devicePixelRatio;
+    double expected;
+};
+
+TEST(StartOptions, PageFitScale) {
+    const PageFitCase cases[] = {
+        {"a desktop browser: the window fits as it is", {1000, 695}, {1920, 955}, 1, 1.0},
+        {"exactly the window's size", {1000, 695}, {1000, 695}, 2, 1.0},
+        {"a plain screen is never scaled down: its page scrolls", {1000, 695}, {1024, 520}, 1, 1.0},
+        {"a tablet one pixel too narrow: the next sixteenth down", {1000, 695}, {999, 900}, 2, 0.9375},
+        {"a tablet's 1024x520 page: height decides", {1000, 695}, {1024, 520}, 2, 0.6875},
+        {"a 2x phone: down to half, the rest scrolls", {1000, 695}, {360, 740}, 2, 0.5},
+        {"a 3x phone: width decides", {1000, 695}, {360, 740}, 3, 0.375},
+        {"a 1.5x screen: two thirds, rounded up to sixteenths", {1000, 695}, {500, 400}, 1.5, 0.6875},
+        {"a 4x phone's sliver of a page: a quarter", {1000, 695}, {20, 20}, 4, 0.25},
+        {"no page yet (hidden, not laid out): left alone", {1000, 695}, {0, 0}, 2, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double s = PageFitScale(c.frame, c.viewport, c.devicePixelRatio);
+        EXPECT_DOUBLE_EQ(s, c.expected);
+        // Every window pixel keeps at least one device pixel, in whole sixteenths.
+        EXPECT_GE(s * c.devicePixelRatio, 1.0);
+        EXPECT_EQ(s * 16, std::floor(s * 16));
+    }
+}
+
 TEST(StartOptions, VersionAndHelpTexts) {
     EXPECT_EQ(VersionText("focuslab"), "focuslab 1.0.0");
     const QString help = HelpText("spectrolab", "Измерение длины световой волны");

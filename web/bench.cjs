@@ -1,0 +1,133 @@
+// node bench.cjs <site dir> <bench dir> [runs]
+// The browser build's figures, as JSON on stdout and a table on stderr:
+// - the download of each bench's page: its program (.wasm), its script (.js) and Qt's loader,
+//   uncompressed, gzip (level 9) and brotli (quality 11), as a web server would send them;
+// - the first frame: from the start of the navigation to the moment the window's first picture
+//   goes to the screen, in a fresh headless Chromium each run (nothing cached), for each bench
+//   and for a bare Qt window of the same size built the same way (<bench dir>/startup_bare);
+//   the median of [runs] runs (5);
+// - the scene redraw against the plain fill of the same rasters, from the benchmarks built for
+//   the browser (<bench dir>/lab_bench.html), run in the same Chromium.
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { openPage, waitFor } = require('./cdp.cjs');
+
+const [site, benchDir, runsArg] = process.argv.slice(2);
+const runs = Number(runsArg || 5);
+const stands = ['spectrolab', 'focuslab'];
+
+// Qt's compositor hands a window's picture to WebGL as a texture when it draws the window: the
+// first upload as wide as the window marks the first frame with the window in it.
+const firstFrameProbe = `(() => {
+    const mark = (width) => {
+        if (width >= 900 && window.labFirstFrame === undefined) window.labFirstFrame = performance.now();
+    };
+    for (const C of [self.WebGLRenderingContext, self.WebGL2RenderingContext]) {
+        if (!C) continue;
+        const image = C.prototype.texImage2D, sub = C.prototype.texSubImage2D;
+        C.prototype.texImage2D = function (...a) {
+            mark(a.length >= 9 ? a[3] : (a[5] && a[5].width) || 0);
+            return image.apply(this, a);
+        };
+        C.prototype.texSubImage2D = function (...a) {
+            mark(a.length >= 9 ? a[4] : (a[6] && a[6].width) || 0);
+            return sub.apply(this, a);
+        };
+    }
+})();`;
+
+function sizes(dir, name) {
+    const files = [`${name}.wasm`, `${name}.js`, 'qtloader.js', `${name}.html`];
+    const total = { raw: 0, gzip: 0, brotli: 0 };
+    const wasm = {};
+    for (const f of files) {
+        const data = fs.readFileSync(path.join(dir, f));
+        const one = {
+            raw: data.length,
+            gzip: zlib.gzipSync(data, { level: 9 }).length,
+            brotli: zlib.brotliCompressSync(data, {
+                params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+                          [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length } }).length,
+        };
+        if (f.endsWith('.wasm')) Object.assign(wasm, one);
+        for (const k of Object.keys(total)) total[k] += one[k];
+    }
+    return { wasm, page: total };
+}
+
+async function firstFrame(dir, file) {
+    const times = [];
+    for (let i = 0; i < runs; i++) {
+        const opened = await openPage(dir, file, firstFrameProbe);
+        try {
+            const t = await waitFor(120, async () => {
+                const r = await opened.page('Runtime.evaluate', { expression: 'window.labFirstFrame', returnByValue: true });
+                return r.result.value;
+            });
+            if (!t) throw new Error(`${file}: no first frame within 120 s ${opened.errors.join('; ')}`);
+            times.push(t);
+        } finally {
+            await opened.close();
+        }
+    }
+    times.sort((a, b) => a - b);
+    return { medianMs: Math.round(times[Math.floor(times.length / 2)]), runsMs: times.map(Math.round) };
+}
+
+async function redraw() {
+    const opened = await openPage(benchDir, 'lab_bench.html');
+    try {
+        const done = await waitFor(1800, async () => opened.errors.length > 0 || opened.lines.includes('end'));
+        if (!done || opened.errors.length)
+            throw new Error(`lab_bench: ${done ? opened.errors.join('; ') : 'no end within 30 minutes'}`);
+        const text = opened.lines.slice(0, opened.lines.indexOf('end')).join('\n');
+        const json = JSON.parse(text.slice(text.indexOf('{')));
+        const ns = {};
+        for (const b of json.benchmarks) {
+            const unit = { ns: 1, us: 1e3, ms: 1e6, s: 1e9 }[b.time_unit];
+            ns[b.name] = b.real_time * unit;
+        }
+        const out = {};
+        for (const s of stands) {
+            const fill = ns[`BM_FillFloor/${s}`];
+            const scenes = Object.keys(ns).filter((n) => n.startsWith(`BM_PaintSt/${s}/`));
+            out[s] = { fillFloorUs: +(fill / 1e3).toFixed(1) };
+            for (const n of scenes) {
+                const name = n.split('/')[2];
+                out[s][name] = { us: +(ns[n] / 1e3).toFixed(1), timesFill: +(ns[n] / fill).toFixed(2) };
+            }
+            out[s].dragStepUs = +(ns[`BM_DragStep/${s}`] / 1e3).toFixed(1);
+        }
+        return out;
+    } finally {
+        await opened.close();
+    }
+}
+
+async function main() {
+    const result = { sizes: {}, firstFrame: {}, redraw: null };
+    for (const s of stands) result.sizes[s] = sizes(site, s);
+    result.firstFrame.bare = await firstFrame(benchDir, 'startup_bare.html');
+    for (const s of stands) {
+        result.firstFrame[s] = await firstFrame(site, `${s}.html`);
+        result.firstFrame[s].timesBare = +(result.firstFrame[s].medianMs / result.firstFrame.bare.medianMs).toFixed(2);
+    }
+    result.redraw = await redraw();
+    console.log(JSON.stringify(result, null, 2));
+    const mb = (n) => (n / 1e6).toFixed(2);
+    for (const s of stands) {
+        const z = result.sizes[s], f = result.firstFrame[s];
+        console.error(`${s}: page ${mb(z.page.raw)} MB, gzip ${mb(z.page.gzip)} MB, brotli ${mb(z.page.brotli)} MB; ` +
+                      `first frame ${f.medianMs} ms (${f.timesBare} x the bare window's ${result.firstFrame.bare.medianMs} ms)`);
+        const r = result.redraw[s];
+        for (const [k, v] of Object.entries(r))
+            if (typeof v === 'object') console.error(`  redraw ${k}: ${v.us} us, ${v.timesFill} x the fill's ${r.fillFloorUs} us`);
+    }
+}
+
+main().catch((e) => {
+    console.error(`web bench: ${e.message}`);
+    process.exit(1);
+});
