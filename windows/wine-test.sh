@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# wine-test.sh: windows/wine.sh on programs that end at once. One that fails silently is started
-# a second time, and the restart is noted with its exit code and Wine's error lines; one that
-# fails with something to say, or succeeds, runs once, with its own output passed on untouched.
+# wine-test.sh: windows/wine.sh on programs that end at once. One that fails silently, or that
+# Wine fails to start with only its own error lines, is started a second time, and the restart
+# is noted with its exit code and Wine's error lines; one that fails with something to say, or
+# succeeds, runs once, with its own output passed on untouched.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -65,5 +66,23 @@ check nodll    53    -       ""          "exit code 53 \(0xC0000135.*nodll.exe"
 # Wine's own error line names the missing DLL in the note.
 grep -q '^    [0-9a-f]*:err:.*lab-gone.dll' "$LAB_WINE_RESTARTS" ||
     { echo "FAIL nodll: Wine's error line is not in the note:"; cat "$LAB_WINE_RESTARTS"; failures=$((failures + 1)); }
+
+# Wine failing before the program's start, with its error line but no thread number on it (as
+# seen in CI: the shared user data's address taken), then starting it the second time.
+cat >"$work/fake-wine64" <<'SH'
+#!/usr/bin/env bash
+if [ ! -f runs.txt ]; then
+    echo "err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018" >&2
+    echo first >runs.txt
+    exit 1
+fi
+echo start >>runs.txt
+echo "ran"
+SH
+chmod +x "$work/fake-wine64"
+mkdir -p "$work/nostart"
+LAB_WINE64=$work/fake-wine64 check nostart 0 2 "" "exit code 1 .* no output: nostart.exe"
+grep -q '^    err:virtual:.*shared user data' "$LAB_WINE_RESTARTS" ||
+    { echo "FAIL nostart: Wine's error line is not in the note:"; cat "$LAB_WINE_RESTARTS"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }

@@ -14,18 +14,21 @@ export QT_QPA_FONTDIR='C:\windows\Fonts'
 for name in $(compgen -e); do
     case $name in QT_*) export "WINE$name=${!name}" ;; esac
 done
+# LAB_WINE64 stands in for Wine's loader in the runner's own test.
+wine64=${LAB_WINE64:-/usr/lib/wine/wine64}
 # In a terminal the program writes straight into it, as into a command prompt's console.
-[ -t 1 ] && WINEDEBUG=${WINEDEBUG:--all} exec /usr/lib/wine/wine64 "$@"
+[ -t 1 ] && WINEDEBUG=${WINEDEBUG:--all} exec "$wine64" "$@"
 # Wine starts its background services (services.exe, winedevice.exe, the desktop) from the first
 # program that needs them, and they inherit that program's stdout and stderr: a pipe there
 # (CMake's test listing, ctest) would then never see its end. The program writes into files,
 # passed on when it ends.
 out=$(mktemp) err=$(mktemp) wine_err=$(mktemp)
 trap 'rm -f "$out" "$err" "$wine_err"' EXIT
-# Wine's own error lines ("0118:err:<channel>:<function> ...") are kept, apart from the program's
-# output: they are shown only when Wine ends a program silently (below). A WINEDEBUG of the
-# caller's is passed on as it is.
-wine_lines='^[0-9a-f]+:err:'
+# Wine's own error lines ("0118:err:<channel>:<function> ...", or without the thread's number
+# when Wine fails before its first thread, as "err:virtual:virtual_alloc_first_teb ...") are
+# kept, apart from the program's output: they are shown only when Wine ends a program silently
+# (below). A WINEDEBUG of the caller's is passed on as it is.
+wine_lines='^([0-9a-f]+:)?err:'
 if [ -z "${WINEDEBUG+set}" ]; then
     export WINEDEBUG=-all,err+all
     keep_apart=1
@@ -44,7 +47,7 @@ exit_name() {
 run() {
     code=0
     started=$(date +%s%N)
-    /usr/lib/wine/wine64 "$@" >"$out" 2>"$err" || code=$?
+    "$wine64" "$@" >"$out" 2>"$err" || code=$?
     took_ms=$((($(date +%s%N) - started) / 1000000))
     : >"$wine_err"
     if [ -n "${keep_apart:-}" ] && grep -Eq "$wine_lines" "$err"; then
@@ -55,7 +58,8 @@ run() {
 }
 run "$@"
 # About once in two thousand runs of a busy test suite Wine has ended a program within a tenth of
-# a second with a failure code, before it wrote a byte. Such a run (failed within a second,
+# a second with a failure code, before it wrote a byte; once it said why, before the program
+# started: it could not map its shared user data (0xC0000018, an address already taken). Such a run (failed within a second,
 # silent; LAB_WINE_QUICK_MS sets the time) is started once more: a test program writes its first line at once, and a program that
 # really fails that way fails again. Each second start is noted with the exit code and Wine's
 # error lines in the prefix's lab-restarts.log (or LAB_WINE_RESTARTS), which `./lab windows test`
