@@ -2,7 +2,7 @@
 // What the benches ask of the desktop they run on: the calculator, the program file's icon, a
 // line to print or a box to show when there is no console, the pinned fonts and a hold on the
 // display while the window is opened. One implementation file per platform, chosen by the build
-// (desktop_unix.cpp, desktop_win.cpp).
+// (desktop_unix.cpp, desktop_win.cpp, desktop_web.cpp).
 #include <QIcon>
 #include <QWidget>
 #include <QString>
@@ -32,8 +32,8 @@ void PrintLine(std::FILE* to, const QString& text);
 void ShowBoxWithoutWindow(const QString& text, const QString& title, bool error);
 
 // Places the program's main window once it is shown. A desktop leaves that to its window
-// manager; a browser page centres the window and, where the page is smaller than the window,
-// scales the page down to fit, and keeps it so as the page changes size.
+// manager; a browser page centres the window, keeps it centred as the page changes size, and
+// where the page is smaller lets it scroll, or lets a tablet's browser scale it down.
 void PlaceLabWindow(QWidget& window);
 
 // Makes the stands draw with the fonts their forms declare, whatever else the machine has:
