@@ -12,6 +12,12 @@ foreach(line IN LISTS lab_stand_lines)
     set(LAB_STAND_TITLE_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
 endforeach()
 
+# lab_web_program(<target>): a page of the browser build takes of Qt's image plugins only the
+# JPEG reader; the GIF pictures go through giflib and the icon is a BMP, which Qt reads itself.
+function(lab_web_program target)
+    qt_import_plugins(${target} EXCLUDE Qt6::QGifPlugin Qt6::QICOPlugin)
+endfunction()
+
 # lab_add_stand(<name> MODEL <sources> STAND <sources>) in the stand's own folder:
 #   <name>_model  the stand's formulas and state rules: QtCore and the shell's base alone, so
 #                 their tests need no GUI;
@@ -35,6 +41,7 @@ function(lab_add_stand name)
     if(EMSCRIPTEN)
         # In the browser: the page, its loader and the program (<name>.html, .js, .wasm).
         qt_add_executable(${name} main.cpp)
+        lab_web_program(${name})
     else()
         add_executable(${name} main.cpp)
     endif()

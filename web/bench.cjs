@@ -3,9 +3,12 @@
 // - the download of each bench's page: its program (.wasm), its script (.js) and Qt's loader,
 //   uncompressed, gzip (level 9) and brotli (quality 11), as a web server would send them;
 // - the first frame: from the start of the navigation to the moment the window's first picture
-//   goes to the screen, in a fresh headless Chromium each run (nothing cached), for each bench
-//   and for a bare Qt window of the same size built the same way (<bench dir>/startup_bare);
-//   the median of [runs] runs (5);
+//   goes to the screen, for each bench and for a bare Qt window of the same size built the
+//   same way (<bench dir>/startup_bare); each run in a fresh headless Chromium (no program
+//   compiled before) that a WebGL page has warmed up and whose cache is off, the pages taking
+//   turns run by run; the median of [runs] runs (7). A browser's own first start (its GPU
+//   process) costs every page alike, about a second here, and spreads the figures more than
+//   the pages differ: it is not the page's;
 // - the scene redraw against the plain fill of the same rasters, from the benchmarks built for
 //   the browser (<bench dir>/lab_bench.html), run in the same Chromium.
 'use strict';
@@ -15,7 +18,7 @@ const zlib = require('node:zlib');
 const { openPage, waitFor } = require('./cdp.cjs');
 
 const [site, benchDir, runsArg] = process.argv.slice(2);
-const runs = Number(runsArg || 5);
+const runs = Number(runsArg || 7);
 const stands = ['spectrolab', 'focuslab'];
 
 // Qt's compositor hands a window's picture to WebGL as a texture when it draws the window: the
@@ -57,23 +60,30 @@ function sizes(dir, name) {
     return { wasm, page: total };
 }
 
-async function firstFrame(dir, file) {
-    const times = [];
+// The first frame of each page of `pages` ({ name: [dir, file] }), the pages taking turns.
+async function firstFrames(pages) {
+    const times = {};
     for (let i = 0; i < runs; i++) {
-        const opened = await openPage(dir, file, firstFrameProbe);
-        try {
-            const t = await waitFor(120, async () => {
-                const r = await opened.page('Runtime.evaluate', { expression: 'window.labFirstFrame', returnByValue: true });
-                return r.result.value;
-            });
-            if (!t) throw new Error(`${file}: no first frame within 120 s ${opened.errors.join('; ')}`);
-            times.push(t);
-        } finally {
-            await opened.close();
+        for (const [name, [dir, file]] of Object.entries(pages)) {
+            const opened = await openPage(dir, file, firstFrameProbe, { warm: true });
+            try {
+                const t = await waitFor(120, async () => {
+                    const r = await opened.page('Runtime.evaluate', { expression: 'window.labFirstFrame', returnByValue: true });
+                    return r.result.value;
+                });
+                if (!t) throw new Error(`${file}: no first frame within 120 s ${opened.errors.join('; ')}`);
+                (times[name] = times[name] || []).push(t);
+            } finally {
+                await opened.close();
+            }
         }
     }
-    times.sort((a, b) => a - b);
-    return { medianMs: Math.round(times[Math.floor(times.length / 2)]), runsMs: times.map(Math.round) };
+    const out = {};
+    for (const [name, t] of Object.entries(times)) {
+        t.sort((a, b) => a - b);
+        out[name] = { medianMs: Math.round(t[Math.floor(t.length / 2)]), runsMs: t.map(Math.round) };
+    }
+    return out;
 }
 
 async function redraw() {
@@ -109,11 +119,11 @@ async function redraw() {
 async function main() {
     const result = { sizes: {}, firstFrame: {}, redraw: null };
     for (const s of stands) result.sizes[s] = sizes(site, s);
-    result.firstFrame.bare = await firstFrame(benchDir, 'startup_bare.html');
-    for (const s of stands) {
-        result.firstFrame[s] = await firstFrame(site, `${s}.html`);
+    const pages = { bare: [benchDir, 'startup_bare.html'] };
+    for (const s of stands) pages[s] = [site, `${s}.html`];
+    result.firstFrame = await firstFrames(pages);
+    for (const s of stands)
         result.firstFrame[s].timesBare = +(result.firstFrame[s].medianMs / result.firstFrame.bare.medianMs).toFixed(2);
-    }
     result.redraw = await redraw();
     console.log(JSON.stringify(result, null, 2));
     const mb = (n) => (n / 1e6).toFixed(2);

@@ -90,12 +90,32 @@ async function waitFor(seconds, probe) {
 }
 
 
+// Polls until the tab's document has loaded, within `seconds`. The navigation moves the tab
+// into a renderer of its own; until the page has loaded there, commands to it may find no page.
+function loadedWithin(page, seconds) {
+    return waitFor(seconds, async () => {
+        try {
+            const r = await page('Runtime.evaluate', { expression: 'document.readyState' });
+            return r.result.value === 'complete';
+        } catch (e) {
+            return false;
+        }
+    });
+}
+
+// A page that only makes a WebGL context: Chromium starts its GPU process (here SwiftShader)
+// for the first such page, as a running browser has long done before a pupil opens the bench.
+const warmUpPage = 'data:text/html,<canvas id=c></canvas><script>c.getContext("webgl2")</script>';
+
 // Opens `file` of `dir` in a fresh Chromium at 1280 x 1024. Answers { page, errors, lines,
 // dialogs, close }: page(method, params) sends a command to the page, `lines` collects the
 // console's log lines, `errors` its errors and the page's uncaught exceptions, `dialogs` the
 // kind of every dialog the page opened (each is answered with OK at once). `beforeLoad`, when
-// given, is a script the page runs before any of its own.
-async function openPage(dir, file, beforeLoad = null) {
+// given, is a script the page runs before any of its own. With `warm` set, the browser is first
+// brought to where a browser in use stands (its GPU process started by a WebGL page) and its
+// cache is switched off, so that the page costs what it costs on any visit but the first
+// start of the browser itself.
+async function openPage(dir, file, beforeLoad = null, { warm = false } = {}) {
     const server = await serve(path.resolve(dir));
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lab-chromium-'));
     const chromium = await launchChromium(profile);
@@ -138,17 +158,17 @@ async function openPage(dir, file, beforeLoad = null) {
                { width: 1280, height: 1024, deviceScaleFactor: 1, mobile: false });
     if (beforeLoad) await page('Page.addScriptToEvaluateOnNewDocument', { source: beforeLoad });
     const { port } = server.address();
-    await page('Page.navigate', { url: `http://127.0.0.1:${port}/${file}` });
-    // The navigation moves the tab into a renderer of its own; until the page has loaded there,
-    // commands to it may find no page.
-    const loaded = await waitFor(60, async () => {
-        try {
-            const r = await page('Runtime.evaluate', { expression: 'document.readyState' });
-            return r.result.value === 'complete';
-        } catch (e) {
-            return false;
+    if (warm) {
+        await page('Page.navigate', { url: warmUpPage });
+        if (!(await loadedWithin(page, 60))) {
+            await close();
+            throw new Error('the warm-up page did not load within 60 s');
         }
-    });
+        await page('Network.enable');
+        await page('Network.setCacheDisabled', { cacheDisabled: true });
+    }
+    await page('Page.navigate', { url: `http://127.0.0.1:${port}/${file}` });
+    const loaded = await loadedWithin(page, 60);
     if (!loaded) {
         await close();
         throw new Error(`${file} did not load within 60 s`);

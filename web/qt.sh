@@ -73,18 +73,26 @@ build_web_qt() {
         echo "Fetching Debian's source of qt6-base $version"
         fetch_source qt6-base "$version" "$src"
     fi
-    echo "Building the static Qt for WebAssembly into $prefix (about 45 minutes on 2 cores)"
+    echo "Building the static Qt for WebAssembly into $prefix (30 to 45 minutes on 2 cores)"
     local start=$SECONDS
-    rm -rf "$build" "$prefix"
-    mkdir -p "$build"
+    rm -rf "$prefix"
     local log="$build.log"
-    cmake -G Ninja -S "$src" -B "$build" \
-        -DCMAKE_TOOLCHAIN_FILE="$EMSDK/emscripten/cmake/Modules/Platform/Emscripten.cmake" \
-        -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DCMAKE_INSTALL_PREFIX="$prefix" \
-        "${QT_WEB_OPTIONS[@]}" >"$log" 2>&1 &&
-        cmake --build "$build" --parallel "$LAB_JOBS" >>"$log" 2>&1 ||
+    # A build stopped halfway (CI gives it only the time it has) goes on where it stopped: its
+    # folder is named by the same key, and a configuration that finished left build.ninja.
+    if [ -f "$build/build.ninja" ]; then
+        echo "Going on with the build in $build" | tee -a "$log"
+    else
+        rm -rf "$build"
+        mkdir -p "$build"
+        cmake -G Ninja -S "$src" -B "$build" \
+            -DCMAKE_TOOLCHAIN_FILE="$EMSDK/emscripten/cmake/Modules/Platform/Emscripten.cmake" \
+            -DQT_HOST_PATH=/usr \
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+            -DCMAKE_INSTALL_PREFIX="$prefix" \
+            "${QT_WEB_OPTIONS[@]}" >"$log" 2>&1 ||
+            { tail -n 40 "$log"; rm -rf "$build"; echo "Configuring Qt for WebAssembly failed; the whole log: $log" >&2; return 1; }
+    fi
+    cmake --build "$build" --parallel "$LAB_JOBS" >>"$log" 2>&1 ||
         { tail -n 40 "$log"; echo "Building Qt for WebAssembly failed; the whole log: $log" >&2; return 1; }
     cmake --install "$build" >/dev/null
     touch "$prefix/.complete"

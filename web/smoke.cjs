@@ -12,6 +12,7 @@
 // - for spectrolab, the wavelength typed as the answer from the keyboard is judged right; then
 //   letters in the wavelength field and the spin button held: exactly one error box opens,
 //   Enter closes it, and the bench goes on working with no box more;
+// - «Калькулятор» opens a calculator window of its own, the bench staying in view;
 // - leaving the page asks nothing.
 // Every wait polls with a deadline. Exit code 0 when all holds.
 'use strict';
@@ -24,6 +25,7 @@ const [pagesDir, stand, outDir, scenecompare, linuxPages] = process.argv.slice(2
 const scenes = { spectrolab: [24, 23, 945, 445], focuslab: [16, 33, 960, 433] };
 const buttonRow = [0, 630, 992, 29];  // the five page buttons, the same on every page
 const experimentButton = [337, 644];  // «Эксперимент» in the window's client area
+const calculatorButton = [472, 644];  // «Калькулятор»
 
 function log(text) {
     console.log(`web smoke ${stand}: ${text}`);
@@ -44,12 +46,18 @@ const lambdaField = [243, 524];  // the wavelength read-out, in the window's cli
 const spinUp = [99, 517];        // the upper half of the spin button
 const arrowRight = [716, 524];   // the arrow right of the spectrum bar
 
-async function boxPixels(page, found) {
+// The pixels in the error box's blue within the window's client area, or with `others` set
+// anywhere on the page outside the bench's window and its frame (the title bar of another
+// active window; a new window lands at the page's top left corner, above the bench).
+async function boxPixels(page, found, others = false) {
     const { data } = await page('Page.captureScreenshot', { format: 'png' });
     const png = decodePng(Buffer.from(data, 'base64'));
+    const [x0, y0] = others ? [0, 0] : [Math.max(0, found.x), Math.max(0, found.y)];
+    const [x1, y1] = others ? [png.width, png.height] : [found.x + 992, found.y + 665];
     let n = 0;
-    for (let y = found.y; y < Math.min(png.height, found.y + 665); y++)
-        for (let x = found.x; x < Math.min(png.width, found.x + 992); x++) {
+    for (let y = y0; y < Math.min(png.height, y1); y++)
+        for (let x = x0; x < Math.min(png.width, x1); x++) {
+            if (others && y >= found.y - 24 && y < found.y + 669 && x >= found.x - 4 && x < found.x + 996) continue;
             const [r, g, b] = png.at(x, y);
             if (Math.abs(r - boxBlue[0]) < 8 && Math.abs(g - boxBlue[1]) < 8 && Math.abs(b - boxBlue[2]) < 8) ++n;
         }
@@ -293,6 +301,22 @@ async function main() {
             if (!(await answerTyped(page, found, click, 480)) || !(await errorBoxOnce(page, found, click)))
                 return finish(1);
         }
+
+        // «Калькулятор» opens the lab's own calculator as a window of its own, with its title bar,
+        // beside the bench, which stays in view (not a calculator filling the page).
+        if ((await boxPixels(page, found, true)) !== 0) {
+            log('an active window besides the bench before «Калькулятор» was pressed');
+            return finish(1);
+        }
+        await clickAt(found, calculatorButton);
+        const calculator = await waitFor(30, async () => (await boxPixels(page, found, true)) > 500);
+        const benchAfter = calculator && await locate('calculator', 10);
+        if (!calculator || !benchAfter || benchAfter.x !== found.x || benchAfter.y !== found.y) {
+            log(calculator ? `the calculator hides the bench: ${last && last.text}`
+                           : 'no calculator window with a title bar within 30 s of «Калькулятор»');
+            return finish(1);
+        }
+        log('«Калькулятор» opens a calculator window beside the bench');
 
         // Leaving the page asks nothing.
         await page('Page.navigate', { url: 'about:blank' });

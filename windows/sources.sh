@@ -4,6 +4,18 @@
 
 # fetch_source <package> <version or ""> <dest dir>: the unpacked source tree ends up in <dest dir>.
 fetch_source() {
+    # Two builds may fetch at once (CI builds the browser's Qt beside the other steps): they take
+    # turns over the one apt folder of the cache.
+    mkdir -p "$LAB_CACHE"
+    # A tree is moved into place whole, so one that is there came from a fetch that finished
+    # while this one waited.
+    {
+        flock 9
+        [ -d "$3" ] || fetch_source_unlocked "$@"
+    } 9>"$LAB_CACHE/apt.lock"
+}
+
+fetch_source_unlocked() {
     local pkg=$1 version=$2 dest=$3
     local apt_dir="$LAB_CACHE/apt"
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/sources.list.d"

@@ -65,7 +65,9 @@ TLabCalculator::TLabCalculator(QWidget* parent) : QWidget(parent, Qt::Window) {
 TLabCalculator* TLabCalculator::Open() {
     static QPointer<TLabCalculator> one;
     if (!one) one = new TLabCalculator();
-    one->show();
+    // Shown as itself: show() would fill the whole screen where the platform shows windows so
+    // by default (a browser's page).
+    one->setVisible(true);
     one->raise();
     one->activateWindow();
     return one;
