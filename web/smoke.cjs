@@ -6,13 +6,14 @@
 //   into view and pressed, shows the Linux build's scene (<stand>-3-experiment.png) pixel for
 //   pixel;
 // - under the browser's zoom (1.5 device pixels a page pixel) the stand's scene control dragged
-//   as on Linux (<stand>-4-dragged.txt) gives the Linux build's scene after the drag;
-// - on a small tablet's screen the page asks for a layout as wide as the window needs and the
-//   whole window shows, scaled down by the browser;
+//   as on Linux (<stand>-4-dragged.txt) gives the Linux build's scene after the drag, and back
+//   at the normal size the whole window is drawn (its page buttons);
 // - for spectrolab, the wavelength typed as the answer from the keyboard is judged right; then
 //   letters in the wavelength field and the spin button held: exactly one error box opens,
 //   Enter closes it, and the bench goes on working with no box more;
-// - «Калькулятор» opens a calculator window of its own, the bench staying in view;
+// - on a small tablet's screen the page asks for a layout as wide as the window needs and the
+//   whole window shows, scaled down by the browser; a finger's tap on «Калькулятор» there
+//   opens a calculator window of its own, the bench staying in view;
 // - leaving the page asks nothing.
 // Every wait polls with a deadline. Exit code 0 when all holds.
 'use strict';
@@ -60,6 +61,20 @@ async function boxPixels(page, found, others = false) {
             if (others && y >= found.y - 24 && y < found.y + 669 && x >= found.x - 4 && x < found.x + 996) continue;
             const [r, g, b] = png.at(x, y);
             if (Math.abs(r - boxBlue[0]) < 8 && Math.abs(g - boxBlue[1]) < 8 && Math.abs(b - boxBlue[2]) < 8) ++n;
+        }
+    return n;
+}
+
+// The pixels of a 560 x 12 band of the bench's title bar (right of where a new window lands)
+// in the grey Qt gives the title bar of an inactive window.
+async function inactiveTitlePixels(page, found) {
+    const { data } = await page('Page.captureScreenshot', { format: 'png' });
+    const png = decodePng(Buffer.from(data, 'base64'));
+    let n = 0;
+    for (let y = found.y - 16; y < found.y - 4; y++)
+        for (let x = found.x + 400; x < found.x + 960; x++) {
+            const [r, g, b] = png.at(x, y);
+            if (Math.abs(r - 159) < 8 && Math.abs(g - 159) < 8 && Math.abs(b - 159) < 8) ++n;
         }
     return n;
 }
@@ -276,10 +291,28 @@ async function main() {
         await mouse('mouseReleased', found, [tx, ty]);
         await metrics(1280, 1024);
         if (!(await sameScene('dragged', dragged))) return finish(1);
+        // The zoom changed the page's pixel ratio twice without changing its size: the whole
+        // window is drawn again at each ratio, the page buttons included.
+        const afterZoom = await locate('after-zoom', 10);
+        if (!afterZoom || afterZoom.x !== found.x || afterZoom.y !== found.y) {
+            log(`the page buttons are not drawn after the zoom: ${last && last.text}`);
+            return finish(1);
+        }
+
+        if (stand === 'spectrolab') {
+            const click = (x, y) => clickAt(found, [x, y]);
+            // The drag left the cursor at 480 nm, as on Linux.
+            if (!(await answerTyped(page, found, click, 480)) || !(await errorBoxOnce(page, found, click)))
+                return finish(1);
+        }
 
         // A small tablet's screen (640 x 400 page pixels, two device pixels each): the page asks
         // for a layout as wide as the fit needs, the browser scales it down, and the whole window
         // shows.
+        if ((await boxPixels(page, found, true)) !== 0) {
+            log('an active window besides the bench before the tablet');
+            return finish(1);
+        }
         await metrics(640, 400, 2, true);
         const tablet = await waitFor(30, async () => {
             const v = await evaluate('[innerWidth, innerHeight, visualViewport.scale]');
@@ -293,30 +326,32 @@ async function main() {
             return finish(1);
         }
         log(`a small tablet's screen: ${last.text}, the whole window in view`);
+
+        // There a finger taps «Калькулятор»: the lab's own calculator opens as a window of its
+        // own with its title bar, beside the bench, which stays in view (not a calculator
+        // filling the page). The browser gives the page a touch in the pixels of its layout,
+        // in which the window is centred as on the large page.
+        const tap = { x: found.x - (1280 - tablet[0]) / 2 + calculatorButton[0],
+                      y: found.y - (1024 - tablet[1]) / 2 + calculatorButton[1] };
+        await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+        await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [tap] });
+        await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await page('Emulation.setTouchEmulationEnabled', { enabled: false });
         await metrics(1280, 1024);
-
-        if (stand === 'spectrolab') {
-            const click = (x, y) => clickAt(found, [x, y]);
-            // The drag left the cursor at 480 nm, as on Linux.
-            if (!(await answerTyped(page, found, click, 480)) || !(await errorBoxOnce(page, found, click)))
-                return finish(1);
-        }
-
-        // «Калькулятор» opens the lab's own calculator as a window of its own, with its title bar,
-        // beside the bench, which stays in view (not a calculator filling the page).
-        if ((await boxPixels(page, found, true)) !== 0) {
-            log('an active window besides the bench before «Калькулятор» was pressed');
-            return finish(1);
-        }
-        await clickAt(found, calculatorButton);
         const calculator = await waitFor(30, async () => (await boxPixels(page, found, true)) > 500);
-        const benchAfter = calculator && await locate('calculator', 10);
-        if (!calculator || !benchAfter || benchAfter.x !== found.x || benchAfter.y !== found.y) {
-            log(calculator ? `the calculator hides the bench: ${last && last.text}`
-                           : 'no calculator window with a title bar within 30 s of «Калькулятор»');
+        if (!calculator) {
+            log('no calculator window with a title bar within 30 s of a tap on «Калькулятор»');
             return finish(1);
         }
-        log('«Калькулятор» opens a calculator window beside the bench');
+        // The bench, now the window behind, keeps its place: its title bar shows in the grey of
+        // an inactive window where it was. (Its buttons may now be drawn in the inactive colours
+        // too, so they are not held against the Linux page.)
+        const behind = await waitFor(10, async () => (await inactiveTitlePixels(page, found)) > 0.9 * 560 * 12);
+        if (!behind) {
+            log(`the calculator hides the bench: ${await inactiveTitlePixels(page, found)} pixels of its title bar in view`);
+            return finish(1);
+        }
+        log('a tap on «Калькулятор» opens a calculator window beside the bench');
 
         // Leaving the page asks nothing.
         await page('Page.navigate', { url: 'about:blank' });

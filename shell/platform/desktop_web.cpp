@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 #include <emscripten/val.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
@@ -135,8 +136,25 @@ void FitPage() {
     meta.set("content", "width=" + std::to_string(width) + ", user-scalable=0");
 }
 
+// The device pixels a page pixel has when the window was last drawn (the browser's zoom, the
+// screen's density).
+double drawnPixelRatio = 0;
+
+// After a change of the page's pixel ratio (the pupil zoomed the page, or a tablet's browser
+// scaled it), Qt's browser platform gives each window a new backing store at the new ratio on
+// its next paint but repaints only the part that changed: the rest of the new store would go
+// to the screen undrawn (page buttons missing, stray dots where they were). Each window is
+// drawn whole once instead.
+void RedrawOnNewPixelRatio() {
+    const double ratio = val::global("window")["devicePixelRatio"].as<double>();
+    if (ratio == drawnPixelRatio) return;
+    drawnPixelRatio = ratio;
+    for (QWidget* window : QApplication::topLevelWidgets()) window->update();
+}
+
 EM_BOOL OnPageResize(int, const EmscriptenUiEvent*, void*) {
     FitPage();
+    RedrawOnNewPixelRatio();
     return EM_FALSE;
 }
 
@@ -144,6 +162,7 @@ EM_BOOL OnPageResize(int, const EmscriptenUiEvent*, void*) {
 
 void PlaceLabWindow(QWidget& window) {
     placedWindow = &window;
+    drawnPixelRatio = val::global("window")["devicePixelRatio"].as<double>();
     FitPage();
     CentreWindow();
     // The screen follows the canvas, which follows the page: each change of it centres again.
