@@ -1,6 +1,6 @@
 // The desktop in a browser: the lab's own calculator, no program file, the browser's console for
 // output, the Liberation Sans faces from the program's own resources, no display server, and a
-// window centred in the page.
+// window centred in the page and drawn whole again after the browser's zoom.
 #include <emscripten/html5.h>
 #include <emscripten/val.h>
 
