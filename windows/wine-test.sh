@@ -54,7 +54,8 @@ check() {
     if [ ${#problems[@]} -eq 0 ]; then
         echo "ok   $p: exit code $code${pattern:+, noted: $(tr '\n' ' ' <"$LAB_WINE_RESTARTS")}"
     else
-        echo "FAIL $p: $(printf '%s; ' "${problems[@]}")"
+        # What the program's run left on stdout too: a run is silent only when both are empty.
+        echo "FAIL $p: $(printf '%s; ' "${problems[@]}")stdout '$(head -c 400 "$work/$p.out" | tr -d '\r')'"
         failures=$((failures + 1))
     fi
 }
