@@ -31,7 +31,7 @@ function(lab_add_stand name)
     target_link_libraries(${name}_model PUBLIC labbase)
 
     add_library(${name}_stand STATIC ${arg_STAND})
-    target_link_libraries(${name}_stand PUBLIC ${name}_model labframe)
+    target_link_libraries(${name}_stand PUBLIC ${name}_model lablesson)
     file(GLOB assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/${name}/*)
     qt_add_resources(${name}_stand ${name}_assets
         PREFIX "/"

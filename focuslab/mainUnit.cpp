@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "focuslab/lensmodel.h"
+#include "focuslab/lessonrules.h"
 #include "focuslab/ruler.h"
 #include "shell/base/convert.h"
 #include "shell/base/scopeguard.h"
+#include "shell/controls/application.h"
+#include "shell/controls/formkit.h"
 #include "shell/raster/canvas.h"
 
 namespace focuslab {
@@ -14,6 +17,9 @@ namespace {
 
 // Each slanted ray and each dashed extension spans 1000 px horizontally.
 constexpr std::int32_t kRayLength = 1000;
+// Every lens «X» of a lesson is drawn as the middle lens of the set is, so that the picture's
+// thickness does not tell its focal length.
+constexpr std::int32_t kLessonLensHalf = 12;
 // The flame point, from which the rays leave, is 100 px above the axis.
 constexpr std::int32_t kFlameHeight = 100;
 // The candle picture is 17 x 114 px; the scene uses its height as a number.
@@ -70,11 +76,16 @@ void TForm1::paint_st() {
     c->FillRect(c->ClipRect());
 
     // A typed lens number that is no integer stops the redraw here, on the black field.
-    if (const Lens* lens = LensByNumber(StrToInt(Ed_num_l->Text()))) {
-        focus_cm = lens->focus_cm;
-        focus_px = lens->focus_px;
+    std::int32_t lens_half = kLessonLensHalf;
+    if (lesson_focus_px_) {
+        focus_px = *lesson_focus_px_;
+    } else {
+        if (const Lens* lens = LensByNumber(StrToInt(Ed_num_l->Text()))) {
+            focus_cm = lens->focus_cm;
+            focus_px = lens->focus_px;
+        }
+        lens_half = LensHalfForFocus(focus_cm);
     }
-    const std::int32_t lens_half = LensHalfForFocus(focus_cm);
     // Half the lens picture's height, 343 / 2 = 171.5, rounded to the even 172.
     const std::int32_t H = static_cast<std::int32_t>(Round(Img_lin->Height() / 2.0L));
 
@@ -110,6 +121,13 @@ void TForm1::paint_st() {
         c->StretchDraw(
             Rect(lens_x + img_dist - W, axis_y + 2, lens_x + img_dist + W, axis_y + 2 + img_height),
             *Img_obr_sv->Picture());
+    } else if (lesson_focus_px_) {
+        if (image == ImageCase::Virtual) {
+            const std::int32_t W = ComputeImage();
+            c->StretchDraw(
+                Rect(lens_x - img_dist - W, axis_y - img_height, lens_x - img_dist + W, axis_y - 1),
+                *Img_mn_sv->Picture());
+        }
     } else {
         c->Pen.Color = clYellow;
         c->Pen.Style = psDash;
@@ -131,6 +149,7 @@ void TForm1::paint_st() {
     }
 
     c->Pen.Style = psSolid;
+    if (lesson_focus_px_) return;
     c->Pen.Color = clYellow;
     // Parallel to the axis up to the lens.
     Line(c, candle_x, ray_top, lens_x, ray_top);
@@ -144,6 +163,25 @@ void TForm1::paint_st() {
     // Rewritten at every redraw, shown or not, so the check always compares with the lens drawn.
     Ed_otv_f->SetText(FocalLengthText(focus_cm));
     Ed_otv_o->SetText(OpticalPowerText(focus_cm));
+}
+
+void TForm1::EnterLesson(const QString& code, int variant) {
+    // 1 mm of the stand is 4 px of the scene.
+    lesson_focus_px_ = LessonFocusMm(code, variant) * (kPxPerCm / 10);
+    focus_cm = 0;
+    Ed_num_l->SetText(QStringLiteral("X"));
+    Ed_num_l->setReadOnly(true);
+    Ed_num_l->setAccessibleName(QStringLiteral("Линза X с неизвестным фокусным расстоянием"));
+    Label4->SetCaption(QStringLiteral("Линза"));
+    for (QWidget* w : std::initializer_list<QWidget*>{UpDown1, Label5, Label7, Ed_f, Ed_o, Button6,
+                                                      Lbl_otv, Ed_otv_f, Ed_otv_o})
+        w->setVisible(false);
+    Ed_otv_f->SetText(QString());
+    Ed_otv_o->SetText(QString());
+    Lbl_lesson = formkit::TextLabel(GroupBox4, 674, 40, 290, 18, Label4->font(),
+                                    QStringLiteral("Ответ — на странице\n«Измерения»"));
+    Lbl_lesson->setVisible(true);
+    Dispatch([this] { paint_st(); });
 }
 
 std::int32_t TForm1::ComputeImage() {

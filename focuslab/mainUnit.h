@@ -3,6 +3,7 @@
 // The lens number has no variable of its own: it is the text of Ed_num_l, read at every redraw.
 #include <QChar>
 #include <cstdint>
+#include <optional>
 
 #include "focuslab/form.h"
 #include "shell/controls/controls.h"
@@ -18,6 +19,14 @@ public:
     // Ed_otv_f and Ed_otv_o. A lens number that is no integer raises EConvertError after the
     // black fill; the rest of the scene and the answers are then left as they were.
     void paint_st() override;
+
+    // The lesson: the unknown converging lens «X» of the variant in place of the chosen one,
+    // drawn as every «X» is drawn whatever its focal length, with the candle and its image but no
+    // rays (the rays through the focus would show it); the answer fields of this page out of
+    // sight and empty, a pointer to the page «Измерения» in their place.
+    void EnterLesson(const QString& code, int variant) override;
+    bool InLesson() const { return lesson_focus_px_.has_value(); }
+    TLabel* Lbl_lesson = nullptr;
 
     void UpDown1Click(TUDBtnType button);
     void Img_linejMouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -58,6 +67,7 @@ public:
     std::int32_t img_dist = 0;
 
 private:
+    std::optional<std::int32_t> lesson_focus_px_;
     // Sets img_height, img_width and img_dist for the candle at obj_dist (not in the focal
     // plane) and returns W, the half-width the image picture is stretched to.
     std::int32_t ComputeImage();

@@ -7,7 +7,9 @@
 #include "shell/base/convert.h"
 #include "shell/base/scopeguard.h"
 #include "shell/controls/application.h"
+#include "shell/controls/formkit.h"
 #include "shell/raster/canvas.h"
+#include "spectrolab/lessonrules.h"
 #include "spectrolab/model.h"
 
 namespace spectrolab {
@@ -93,6 +95,7 @@ TForm1::TForm1() {
 
 void TForm1::DescribeValues() {
     SetAccessibleValue(Img_vizir, QAccessible::Slider, [this] {
+        if (InLesson()) return QStringLiteral("λ = ?");
         return QStringLiteral("λ = %1 нм").arg(wave_shift + kShortestWave);
     });
     SetAccessibleValue(SpinButton1, QAccessible::SpinBox, [this] {
@@ -113,9 +116,11 @@ void TForm1::StandStartup() {
 }
 
 // The light's colour: the spectrum picture's pixel under the cursor's needle, read from the
-// picture's own raster (row 8, column wave_shift + 3 with the page's layout).
+// picture's own raster (row 8, column wave_shift + 3 with the page's layout). The needle is
+// taken at wave_shift, where the cursor stands, so that a lesson's light, whose cursor is out
+// of sight, keeps its colour.
 TColor TForm1::LightColour() {
-    const int x = Img_vizir->Left() - Img_spektr->Left() + 3;
+    const int x = kBarLeft + wave_shift - Img_spektr->Left() + 3;
     const int y = Img_vizir->Top() - Img_spektr->Top();
     return Img_spektr->Canvas()->Pixel(x, y);
 }
@@ -265,7 +270,7 @@ void TForm1::paint_st() {
 
     // 26. The wavelength of the maxima comes from the read-out's text, which the pupil may have
     // typed; a text that is no integer ends the redraw here with the conversion error.
-    const std::int32_t lambdaR = StrToInt(Ed_mkm->Text());
+    const std::int32_t lambdaR = MaximaWavelength();
 
     // 27. The spacing is the height of base_order as the pupil reads it, with two decimals:
     // the text of the read-out converted back. Only the chosen order's text (step 30) stays in
@@ -562,7 +567,7 @@ void TForm1::ChooseOrder(std::int32_t k) {
 }
 
 bool TForm1::OnScale(std::int32_t k) {
-    const std::int32_t lambda = StrToInt(Ed_mkm->Text());
+    const std::int32_t lambda = MaximaWavelength();
     return !BeyondScale(
         ChosenOffset(static_cast<double>(StrToFloat(HeightText(k, lambda, grating_d)))));
 }
@@ -645,6 +650,32 @@ void TForm1::Img7dClick() {
 }
 void TForm1::Img8dClick() {
     ChooseOrder(-8);
+}
+
+// ---------------------------------------------------------------- the lesson
+
+std::int32_t TForm1::MaximaWavelength() {
+    if (lesson_wave_) return *lesson_wave_;
+    return StrToInt(Ed_mkm->Text());
+}
+
+void TForm1::EnterLesson(const QString& code, int variant) {
+    lesson_wave_ = LessonWavelength(code, variant);
+    // The light's colour and the envelope follow wave_shift; the cursor itself stays at the
+    // bar's left end, out of sight, so that neither its place nor its picture tells the
+    // wavelength.
+    wave_shift = *lesson_wave_ - kShortestWave;
+    Img_vizir->SetLeft(kBarLeft);
+    for (QWidget* w : std::initializer_list<QWidget*>{Img_vizir, Img_dl_dn, Img_dl_up, Edit5,
+                                                      Button6, Lbl_otv, Label5})
+        w->setVisible(false);
+    Ed_mkm->SetText(QStringLiteral("?"));
+    Ed_mkm->setReadOnly(true);
+    // After the formula's last "=", where the answer field stood.
+    Lbl_lesson = formkit::TextLabel(GroupBox4, Edit5->Left(), 64, 300, 18, Label5->font(),
+                                    QStringLiteral("→ страница «Измерения»"));
+    Lbl_lesson->setVisible(true);
+    Dispatch([this] { paint_st(); });
 }
 
 // ---------------------------------------------------------------- the answer and its check

@@ -32,6 +32,14 @@ public:
     // and writes the read-outs of y and k.
     void paint_st() override;
 
+    // The lesson: the light of the variant's hidden wavelength, the wavelength read-out «?»,
+    // the cursor and its arrows out of sight, the answer row of this page replaced by a pointer
+    // to the page «Измерения».
+    void EnterLesson(const QString& code, int variant) override;
+    bool InLesson() const { return lesson_wave_.has_value(); }
+    // Where the answer row stood: a line saying the answer goes to the measurements page.
+    TLabel* Lbl_lesson = nullptr;
+
     // The wavelength cursor.
     void Img_vizirMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void Img_vizirMouseMove(TShiftState shift, int x, int y);
@@ -138,6 +146,11 @@ private:
     TDamage scene_damage_, strip_damage_;
     std::vector<QPoint> samples_;  // the envelope's strip pixels of the current redraw
     std::optional<LastRedraw> last_redraw_;
+
+    // The wavelength the maxima are drawn for: the read-out's text, or in a lesson the hidden
+    // wavelength (the read-out then shows «?»).
+    std::int32_t MaximaWavelength();
+    std::optional<std::int32_t> lesson_wave_;
 
     // Set while the redraw for order 1 that a maximum beyond the scale asks for is running, so
     // that a wavelength typed far beyond the bar falls back at most once per event.

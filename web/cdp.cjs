@@ -2,7 +2,7 @@
 // local web server for the pages, Debian's chromium started with its own profile, and a page
 // opened in it whose console lines and errors are kept.
 'use strict';
-const { spawn } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -219,4 +219,15 @@ function decodePng(buffer) {
     return { width, height, at: (x, y) => [...pixels.subarray(y * stride + x * bpp, y * stride + x * bpp + 3)] };
 }
 
-module.exports = { openPage, waitFor, sleep, decodePng };
+// `scenecompare <reference> x y w h <shot> <diff>`: answers { same, text } with the comparer's
+// report (where the rectangle was found, or how it differs).
+function compareShot(scenecompare, reference, rect, shot, diff) {
+    try {
+        return { same: true, text: execFileSync(scenecompare, [reference, ...rect.map(String), shot, diff],
+                                                { encoding: 'utf8' }).trim() };
+    } catch (e) {
+        return { same: false, text: `${e.stdout || ''}${e.stderr || ''}`.trim() };
+    }
+}
+
+module.exports = { openPage, waitFor, sleep, decodePng, compareShot };

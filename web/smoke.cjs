@@ -17,10 +17,9 @@
 // - leaving the page asks nothing.
 // Every wait polls with a deadline. Exit code 0 when all holds.
 'use strict';
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { openPage, waitFor, sleep, decodePng } = require('./cdp.cjs');
+const { openPage, waitFor, sleep, decodePng, compareShot } = require('./cdp.cjs');
 
 const [pagesDir, stand, outDir, scenecompare, linuxPages] = process.argv.slice(2);
 const scenes = { spectrolab: [24, 23, 945, 445], focuslab: [16, 33, 960, 433] };
@@ -32,14 +31,8 @@ function log(text) {
     console.log(`web smoke ${stand}: ${text}`);
 }
 
-function compare(reference, rect, shot, diff) {
-    try {
-        return { same: true, text: execFileSync(scenecompare, [reference, ...rect.map(String), shot, diff],
-                                                { encoding: 'utf8' }).trim() };
-    } catch (e) {
-        return { same: false, text: `${e.stdout || ''}${e.stderr || ''}`.trim() };
-    }
-}
+// The rectangle `rect` of the reference page found in the screenshot, by the scene comparer.
+const compare = (reference, rect, shot, diff) => compareShot(scenecompare, reference, rect, shot, diff);
 
 // The title bar of the error box, the one thing on the bench in this blue.
 const boxBlue = [48, 140, 198];

@@ -12,7 +12,8 @@ wine=$here/wine.sh
 profile=$LAB_WINEPREFIX/drive_c/users/$(id -un)
 instdir=$profile/AppData/Local/Programs/Labbenches
 menu=$profile/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
-entries=("Измерение длины световой волны.lnk" "Оптическая сила линзы.lnk")
+entries=("Измерение длины световой волны.lnk" "Оптическая сила линзы.lnk"
+         "Измерение длины световой волны (урок).lnk" "Оптическая сила линзы (урок).lnk")
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Labbenches'
 
 fail() {

@@ -70,6 +70,11 @@ Section "Install"
         "" "$INSTDIR\spectrolab.exe" 0 SW_SHOWNORMAL "" "Виртуальный стенд: длина световой волны с дифракционной решеткой"
     CreateShortcut "$SMPROGRAMS\Оптическая сила линзы.lnk" "$INSTDIR\focuslab.exe" \
         "" "$INSTDIR\focuslab.exe" 0 SW_SHOWNORMAL "" "Виртуальный стенд: фокусное расстояние и оптическая сила тонкой линзы"
+    ; The lesson: the start form asks for the code on the board, the pupil's name and variant.
+    CreateShortcut "$SMPROGRAMS\Измерение длины световой волны (урок).lnk" "$INSTDIR\spectrolab.exe" \
+        "--lesson" "$INSTDIR\spectrolab.exe" 0 SW_SHOWNORMAL "" "Лабораторная работа (урок): длина световой волны"
+    CreateShortcut "$SMPROGRAMS\Оптическая сила линзы (урок).lnk" "$INSTDIR\focuslab.exe" \
+        "--lesson" "$INSTDIR\focuslab.exe" 0 SW_SHOWNORMAL "" "Лабораторная работа (урок): оптическая сила линзы"
 
     ; SHCTX is HKCU for a per-user install and HKLM for all users.
     WriteRegStr SHCTX "Software\${KEY}" "InstallMode" "$MultiUser.InstallMode"
@@ -90,6 +95,8 @@ SectionEnd
 Section "Uninstall"
     Delete "$SMPROGRAMS\Измерение длины световой волны.lnk"
     Delete "$SMPROGRAMS\Оптическая сила линзы.lnk"
+    Delete "$SMPROGRAMS\Измерение длины световой волны (урок).lnk"
+    Delete "$SMPROGRAMS\Оптическая сила линзы (урок).lnk"
     Delete "$INSTDIR\spectrolab.exe"
     Delete "$INSTDIR\focuslab.exe"
     Delete "$INSTDIR\uninstall.exe"

@@ -38,6 +38,14 @@ public:
     // The redraw of the whole scene from the stand's state.
     virtual void paint_st() = 0;
 
+    // Puts the stand into a lesson: its unknown of (code, variant) hidden in the scene, and
+    // whatever would show the unknown or judge an answer on the experiment page out of sight (the
+    // lesson's own page judges). A plain start never calls it.
+    virtual void EnterLesson(const QString& code, int variant) {
+        (void)code;
+        (void)variant;
+    }
+
     // Room to keep for the window manager's frame when the window is first centred, in the
     // window's own pixels. None for the plain start, which centres the client area; a scaled
     // start centres the whole framed window and keeps its top-left corner on the screen.

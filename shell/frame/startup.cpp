@@ -12,8 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#include "shell/base/lesson.h"
 #include "shell/frame/labform.h"
 #include "shell/platform/desktop.h"
+#include "shell/platform/pageaddress.h"
 
 #ifndef LAB_VERSION
 #define LAB_VERSION "0"
@@ -133,6 +135,39 @@ StartOptions ParseStartOptions(const QStringList& args) {
             o.action = StartOptions::Action::Help;
             return o;
         }
+        // --lesson [CODE] and --key CODE.
+        if (a == QLatin1String("--lesson") || a.startsWith(QLatin1String("--lesson=")) ||
+            a == QLatin1String("--key") || a.startsWith(QLatin1String("--key="))) {
+            const bool key = a.startsWith(QLatin1String("--key"));
+            QString code;
+            if (a.contains(QLatin1Char('='))) {
+                code = a.section(QLatin1Char('='), 1);
+            } else if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) {
+                code = args[++i];
+            }
+            if (key && code.trimmed().isEmpty()) {
+                o.action = StartOptions::Action::Error;
+                o.error = QStringLiteral("после --key нужно указать код урока");
+                return o;
+            }
+            if (!code.trimmed().isEmpty()) {
+                const std::optional<QString> canonical = lesson::NormalizeCode(code);
+                if (!canonical) {
+                    o.action = StartOptions::Action::Error;
+                    o.error =
+                        QStringLiteral("неверный код урока «%1»: нужно от 3 до 16 букв и цифр")
+                            .arg(code.trimmed());
+                    return o;
+                }
+                o.code = *canonical;
+            }
+            if (key) {
+                o.action = StartOptions::Action::Key;
+                return o;
+            }
+            o.lesson = true;
+            continue;
+        }
         QString value;
         if (a == QLatin1String("--scale")) {
             if (i + 1 >= args.size()) {
@@ -216,7 +251,8 @@ constexpr const char* kPlainStartLine = "Без параметров окно о
 }  // namespace
 
 QString HelpText(const QString& program, const QString& title) {
-    return QStringLiteral("Использование: %1 [--scale fit | --scale МНОЖИТЕЛЬ]\n").arg(program) +
+    return QStringLiteral("Использование: %1 [--scale fit | --scale МНОЖИТЕЛЬ] [--lesson КОД]\n")
+               .arg(program) +
            AboutLine(title) +
            QStringLiteral(
                "\n"
@@ -224,6 +260,9 @@ QString HelpText(const QString& program, const QString& title) {
                "  --scale fit    окно во весь экран: наибольший масштаб, при котором окно\n"
                "                 целиком помещается на экране (для проектора)\n"
                "  --scale 1.5    окно в 1,5 раза больше (множитель от 0,5 до 4)\n"
+               "  --lesson КОД   лабораторная работа на уроке: код урока с доски, затем\n"
+               "                 фамилия, класс и вариант ученика\n"
+               "  --key КОД      ключ учителя: скрытые значения вариантов 1–40 урока\n"
                "  --version      показать версию и выйти\n"
                "  --help         показать эту справку и выйти\n"
                "\n") +
@@ -280,6 +319,7 @@ double ApplyStartScale(const StartOptions& options, int clientHeight, int argc, 
 int RunLabProgram(int argc, char** argv, const LabProgram& program) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    args << AddressArguments();
     const StartOptions options = ParseStartOptions(args);
     switch (options.action) {
         case StartOptions::Action::Version: {
@@ -298,6 +338,13 @@ int RunLabProgram(int argc, char** argv, const LabProgram& program) {
             Tell(stderr, {error, QStringLiteral("Справка: %1 --help").arg(program.name)},
                  error + QStringLiteral("\n\n") + ShortcutHelpText(), program.title, true);
             return 2;
+        }
+        case StartOptions::Action::Key: {
+            if (!program.lessonKey) break;
+            const QString key = program.lessonKey(options.code);
+            if (!ShowTextAsPage(QStringLiteral("Ключ урока %1").arg(options.code), key))
+                Tell(stdout, {key}, key, program.title, false);
+            return 0;
         }
         case StartOptions::Action::Run:
             break;
@@ -325,6 +372,7 @@ int RunLabProgram(int argc, char** argv, const LabProgram& program) {
     }
     PlaceLabWindow(*form);
     hold.Release();
+    if (options.lesson && program.startLesson) program.startLesson(*form, options.code);
     const int code = RunLabLoop();
     form.reset();
     return code;

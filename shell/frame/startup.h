@@ -15,13 +15,16 @@ class TLabForm;
 
 // What the command line asks for. Arguments the stands do not know are ignored.
 struct StartOptions {
-    enum class Action { Run, Version, Help, Error };
+    enum class Action { Run, Version, Help, Key, Error };
     Action action = Action::Run;
-    bool fit = false;    // --scale fit
-    double scale = 1.0;  // --scale <factor>; 1 with fit false is the plain start
-    QString error;       // Action::Error: what was wrong, in Russian
+    bool fit = false;     // --scale fit
+    double scale = 1.0;   // --scale <factor>; 1 with fit false is the plain start
+    bool lesson = false;  // --lesson [CODE]: the lesson's start form over the window
+    QString code;         // the lesson code of --lesson CODE or --key CODE, canonical
+    QString error;        // Action::Error: what was wrong, in Russian
 };
-// `args` without the program name. Both "--scale fit" and "--scale=fit" are understood.
+// `args` without the program name. Both "--scale fit" and "--scale=fit" are understood, and
+// likewise "--lesson CODE" and "--lesson=CODE"; "--lesson" with no code asks for it.
 StartOptions ParseStartOptions(const QStringList& args);
 
 // The factors --scale accepts.
@@ -64,6 +67,10 @@ struct LabProgram {
     QString title;  // what the stand measures, "Измерение длины световой волны"
     int clientHeight;
     std::function<std::unique_ptr<TLabForm>()> makeForm;
+    // The lesson mode: starts a lesson (code possibly empty) on the shown window, and the
+    // teacher's key of a lesson code as text.
+    std::function<void(TLabForm& form, const QString& code)> startLesson;
+    std::function<QString(const QString& code)> lessonKey;
 };
 
 // Chooses the scale the options ask for and sets it for the application about to be created

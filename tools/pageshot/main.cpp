@@ -1,9 +1,14 @@
-// pageshot [--dragged] <outdir>: renders the three pages of each stand's real window to PNG
-// files <outdir>/<stand>-<n>-<page>.png, on the offscreen platform, for the README.
+// pageshot [--dragged] [--lesson] <outdir>: renders the three pages of each stand's real window
+// to PNG files <outdir>/<stand>-<n>-<page>.png, on the offscreen platform, for the README.
 // With --dragged it then drags the stand's scene control on the experiment page with real
 // mouse events through the window (the wavelength cursor, the lens bench's knob) and writes
 // <stand>-4-dragged.png with <stand>-4-dragged.txt: the press and release points in the
 // window's client area ("x y x y"), for the browser build to repeat the same drag.
+// With --lesson it opens a lesson in a fresh window (code ABC12, «Иванов Иван», class «9Б»,
+// variant 7), presses «Измерения» and writes <stand>-5-lesson.png with <stand>-5-lesson.txt:
+// the centres of «Измерения» and of the table's first two cells in the window's client area
+// ("x y x y x y"), for the browser build to walk the same lesson. Nothing is kept: the lesson's
+// records go to a folder that is removed at the end.
 //
 // A stand takes part through one factory function that builds its TForm1 and one row in
 // kStands; the pages are reached through the window's own page buttons.
@@ -12,15 +17,23 @@
 #include <QFile>
 #include <QPixmap>
 #include <QString>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
+#include "focuslab/lesson.h"
 #include "focuslab/mainUnit.h"
 #include "shell/controls/application.h"
+#include "shell/controls/controls.h"
 #include "shell/frame/labform.h"
+#include "shell/lesson/lessonsession.h"
+#include "shell/lesson/measurementspage.h"
 #include "shell/platform/desktop.h"
+#include "shell/platform/lessonstore.h"
+#include "spectrolab/lesson.h"
 #include "spectrolab/mainUnit.h"
 
 namespace {
@@ -43,13 +56,18 @@ struct Stand {
     const char* name;
     std::function<std::unique_ptr<TLabForm>()> make;
     Drag drag;
+    std::function<LessonBench()> lesson;
 };
 
 const Stand kStands[] = {
-    {"spectrolab", MakeSpectrolab,
-     {[](TLabForm& f) { return static_cast<spectrolab::TForm1&>(f).Img_vizir; }, {2, 8}, {100, 0}}},
-    {"focuslab", MakeFocuslab,
-     {[](TLabForm& f) { return static_cast<focuslab::TForm1&>(f).Img_polz; }, {5, 7}, {120, 0}}},
+    {"spectrolab",
+     MakeSpectrolab,
+     {[](TLabForm& f) { return static_cast<spectrolab::TForm1&>(f).Img_vizir; }, {2, 8}, {100, 0}},
+     spectrolab::Lesson},
+    {"focuslab",
+     MakeFocuslab,
+     {[](TLabForm& f) { return static_cast<focuslab::TForm1&>(f).Img_polz; }, {5, 7}, {120, 0}},
+     focuslab::Lesson},
 };
 
 // The pages in the order of the frame, each with the button that shows it.
@@ -73,6 +91,15 @@ bool Save(TLabForm& form, const QString& path) {
     return true;
 }
 
+bool WriteText(const QString& path, const QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text.toLatin1()) < 0) {
+        std::fprintf(stderr, "pageshot: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
 // Drags the stand's control as a pupil would, through the window, and shoots the result.
 bool ShootDrag(const Stand& stand, TLabForm& form, const QDir& out) {
     QWidget* control = stand.drag.control(form);
@@ -85,26 +112,51 @@ bool ShootDrag(const Stand& stand, TLabForm& form, const QDir& out) {
     QTest::mouseRelease(window, Qt::LeftButton, {}, to);
     QApplication::processEvents();
     const QString base = out.filePath(QStringLiteral("%1-4-dragged").arg(stand.name));
-    QFile points(base + QStringLiteral(".txt"));
-    if (!points.open(QIODevice::WriteOnly | QIODevice::Text) ||
-        points.write(QStringLiteral("%1 %2 %3 %4\n")
-                         .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y())
-                         .toLatin1()) < 0) {
-        std::fprintf(stderr, "pageshot: cannot write %s\n", qPrintable(points.fileName()));
-        return false;
+    return WriteText(base + QStringLiteral(".txt"), QStringLiteral("%1 %2 %3 %4\n")
+                                                        .arg(from.x())
+                                                        .arg(from.y())
+                                                        .arg(to.x())
+                                                        .arg(to.y())) &&
+           Save(form, base + QStringLiteral(".png"));
+}
+
+// An animated picture holds its first frame, so a page does not depend on when it is shot.
+void Show(TLabForm& form) {
+    for (TGIFAnimator* animator : form.findChildren<TGIFAnimator*>()) {
+        animator->SetAnimate(false);
+        animator->SetFrameIndex(0);
     }
-    return Save(form, base + QStringLiteral(".png"));
+    form.show();
+    QApplication::processEvents();
+}
+
+// A lesson started as the start form starts it, its page opened by a click on «Измерения».
+bool ShootLesson(const Stand& stand, const QDir& out) {
+    std::unique_ptr<TLabForm> form = stand.make();
+    Show(*form);
+    auto* session = new TLessonSession(
+        *form, stand.lesson(),
+        {QStringLiteral("ABC12"), QStringLiteral("Иванов Иван"), QStringLiteral("9Б"), 7});
+    QApplication::processEvents();
+    QWindow* window = form->windowHandle();
+    const QPoint button = session->PageButton->geometry().center();
+    QTest::mouseClick(window, Qt::LeftButton, {}, button);
+    QApplication::processEvents();
+    QTableWidget* table = session->Page->Table;
+    QStringList points{QString::number(button.x()), QString::number(button.y())};
+    for (int column : {0, 1}) {
+        const QRect cell = table->visualRect(table->model()->index(0, column));
+        const QPoint at = table->viewport()->mapTo(form.get(), cell.center());
+        points << QString::number(at.x()) << QString::number(at.y());
+    }
+    const QString base = out.filePath(QStringLiteral("%1-5-lesson").arg(stand.name));
+    return WriteText(base + QStringLiteral(".txt"), points.join(QLatin1Char(' ')) + '\n') &&
+           Save(*form, base + QStringLiteral(".png"));
 }
 
 bool ShootStand(const Stand& stand, const QDir& out, bool dragged) {
     std::unique_ptr<TLabForm> form = stand.make();
-    // An animated picture holds its first frame, so a page does not depend on when it is shot.
-    for (TGIFAnimator* animator : form->findChildren<TGIFAnimator*>()) {
-        animator->SetAnimate(false);
-        animator->SetFrameIndex(0);
-    }
-    form->show();
-    QApplication::processEvents();
+    Show(*form);
     for (const Page& page : kPages) {
         (form.get()->*page.button)->click();
         QApplication::processEvents();
@@ -117,9 +169,19 @@ bool ShootStand(const Stand& stand, const QDir& out, bool dragged) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool dragged = argc == 3 && QByteArray(argv[1]) == "--dragged";
-    if (argc != 2 && !dragged) {
-        std::fprintf(stderr, "usage: pageshot [--dragged] <outdir>\n");
+    bool dragged = false, lessons = false;
+    int arg = 1;
+    for (; arg < argc - 1; ++arg) {
+        const QByteArray option(argv[arg]);
+        if (option == "--dragged")
+            dragged = true;
+        else if (option == "--lesson")
+            lessons = true;
+        else
+            break;
+    }
+    if (arg != argc - 1) {
+        std::fprintf(stderr, "usage: pageshot [--dragged] [--lesson] <outdir>\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -137,8 +199,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pageshot: cannot create %s\n", dir);
         return 1;
     }
+    QTemporaryDir records;
+    if (lessons) {
+        if (!records.isValid()) {
+            std::fprintf(stderr, "pageshot: cannot make a folder for the lessons' records\n");
+            return 1;
+        }
+        lesson::SetRecordFolderForTests(records.path());
+    }
     for (const Stand& stand : kStands) {
         if (!ShootStand(stand, out, dragged)) return 1;
+        if (lessons && !ShootLesson(stand, out)) return 1;
     }
     return 0;
 }

@@ -52,6 +52,47 @@ TEST(StartOptions, CommandLine) {
     }
 }
 
+struct LessonOptionsCase {
+    const char* what;
+    QStringList args;
+    StartOptions::Action action;
+    bool lesson;
+    const char* code;  // canonical
+};
+
+// --lesson [CODE] starts a lesson (asking for a code not given), --key CODE prints the key; the
+// code is taken in its canonical form, and a code that cannot be one is refused at once.
+TEST(StartOptions, LessonAndKey) {
+    using A = StartOptions::Action;
+    const LessonOptionsCase cases[] = {
+        {"no lesson on a plain start", {}, A::Run, false, ""},
+        {"a lesson with its code", {"--lesson", "abc-12"}, A::Run, true, "ABC12"},
+        {"a lesson with =", {"--lesson=9b1"}, A::Run, true, "9B1"},
+        {"a lesson whose code the form asks", {"--lesson"}, A::Run, true, ""},
+        {"an empty code after =", {"--lesson="}, A::Run, true, ""},
+        {"an option after --lesson is no code", {"--lesson", "--scale", "fit"}, A::Run, true, ""},
+        {"a lesson scaled to fit", {"--scale", "fit", "--lesson", "орт"}, A::Run, true, "OPT"},
+        {"a code of one letter too few", {"--lesson", "ab"}, A::Error, false, ""},
+        {"a code with a sign that is no letter", {"--lesson", "ab!c"}, A::Error, false, ""},
+        {"the key of a code", {"--key", "abc12"}, A::Key, false, "ABC12"},
+        {"the key with =", {"--key=abc12"}, A::Key, false, "ABC12"},
+        {"the key without a code", {"--key"}, A::Error, false, ""},
+        {"the key of an empty code", {"--key="}, A::Error, false, ""},
+        {"the key of a bad code", {"--key", "a"}, A::Error, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StartOptions o = ParseStartOptions(c.args);
+        EXPECT_EQ(o.action, c.action);
+        if (c.action == A::Error) {
+            EXPECT_TRUE(o.error.contains(QStringLiteral("код урока"))) << o.error.toStdString();
+            continue;
+        }
+        EXPECT_EQ(o.lesson, c.lesson);
+        EXPECT_EQ(o.code, QString::fromUtf8(c.code));
+    }
+}
+
 struct FitCase {
     const char* what;
     QSize client;
@@ -100,11 +141,19 @@ TEST(StartOptions, PageFitScale) {
         {"a desktop browser: the window fits as it is", {1000, 695}, {1920, 955}, 1, 1.0},
         {"exactly the window's size", {1000, 695}, {1000, 695}, 2, 1.0},
         {"a plain screen is never scaled down: its page scrolls", {1000, 695}, {1024, 520}, 1, 1.0},
-        {"a tablet one pixel too narrow: the next sixteenth down", {1000, 695}, {999, 900}, 2, 0.9375},
+        {"a tablet one pixel too narrow: the next sixteenth down",
+         {1000, 695},
+         {999, 900},
+         2,
+         0.9375},
         {"a tablet's 1024x520 page: height decides", {1000, 695}, {1024, 520}, 2, 0.6875},
         {"a 2x phone: down to half, the rest scrolls", {1000, 695}, {360, 740}, 2, 0.5},
         {"a 3x phone: width decides", {1000, 695}, {360, 740}, 3, 0.375},
-        {"a 1.5x screen: two thirds, rounded up to sixteenths", {1000, 695}, {500, 400}, 1.5, 0.6875},
+        {"a 1.5x screen: two thirds, rounded up to sixteenths",
+         {1000, 695},
+         {500, 400},
+         1.5,
+         0.6875},
         {"a 4x phone's sliver of a page: a quarter", {1000, 695}, {20, 20}, 4, 0.25},
         {"no page yet (hidden, not laid out): left alone", {1000, 695}, {0, 0}, 2, 1.0},
     };

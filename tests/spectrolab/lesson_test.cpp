@@ -1,0 +1,271 @@
+// The grating stand in a lesson: the pupil's light is of a wavelength nobody on the screen or
+// behind it tells, the scene is the bench's own for that light, and a whole lesson walked by
+// mouse, by keyboard alone or by finger ends in «Верно !» from the pupil's own readings; the
+// pupil's table and tries come back after the window is closed.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "lesson_support.h"
+#include "shell/base/lesson.h"
+#include "shell/lesson/lessonsession.h"
+#include "shell/lesson/measurementspage.h"
+#include "spectrolab/lesson.h"
+#include "spectrolab/lessonrules.h"
+#include "spectrolab/mainUnit.h"
+#include "spectrolab/model.h"
+#include "test_support.h"
+
+namespace spectrolab {
+namespace {
+
+using lesson_test::Hand;
+
+const LessonIdentity kPupil{QStringLiteral("ABC12"), QStringLiteral("Иванов Иван"),
+                            QStringLiteral("9Б"), 7};
+
+class SpectrolabLesson : public ::testing::Test {
+protected:
+    void SetUp() override { Open(kPupil); }
+    void Open(const LessonIdentity& id) {
+        form = OpenWindow<TForm1>();
+        session = new TLessonSession(*form, Lesson(), id);
+        hidden = LessonWavelength(id.code, id.variant);
+    }
+    void Close() {
+        session = nullptr;
+        form.reset();
+    }
+
+    // One trial as a pupil makes it: the grating constant set with the spin button (steps of
+    // 0,1 from 1,0), the maximum of order k clicked, then y, k and d read off the read-outs and
+    // λ worked out from them to one decimal.
+    QStringList Trial(int dTenths, int k, Hand hand) {
+        form->Button2Click();
+        for (int n = 0; n < 30 && std::lround(form->grating_d * 10) < dTenths; ++n)
+            Spin(hand, true);
+        for (int n = 0; n < 30 && std::lround(form->grating_d * 10) > dTenths; ++n)
+            Spin(hand, false);
+        EXPECT_EQ(std::lround(form->grating_d * 10), dTenths);
+        ChooseMaximum(k, hand);
+        EXPECT_EQ(form->Ed_k->Text(), QString::number(std::abs(k)));
+        const long double y = *lesson::ParseNumber(form->Ed_ym->Text());
+        const long double d = *lesson::ParseNumber(form->Ed_d->Text());
+        return {form->Ed_d->Text(), form->Ed_k->Text(), form->Ed_ym->Text(),
+                lesson::NumberText(200 * y * d / std::abs(k), 1)};
+    }
+    void Spin(Hand hand, bool up) {
+        const QPoint at(10, up ? 6 : 21);
+        if (hand == Hand::Keyboard) {
+            lesson_test::TabTo(form->SpinButton1);
+            lesson_test::Key(form.get(), up ? Qt::Key_Up : Qt::Key_Down);
+        } else if (hand == Hand::Finger) {
+            touch::Tap(form->SpinButton1, at);
+        } else {
+            pupil::Press(form->SpinButton1, at);
+            pupil::Release(form->SpinButton1, at);
+        }
+    }
+    void ChooseMaximum(int k, Hand hand) {
+        if (hand == Hand::Keyboard) {
+            // The chosen maximum is the one Tab stop of the maxima; the arrows choose the next.
+            lesson_test::TabTo(ChosenTarget());
+            for (int n = 0; n < 20 && form->order_k < k; ++n)
+                lesson_test::Key(form.get(), Qt::Key_Right);
+            for (int n = 0; n < 20 && form->order_k > k; ++n)
+                lesson_test::Key(form.get(), Qt::Key_Left);
+            return;
+        }
+        TImage* t = k >= 0 ? form->TargetUp[k] : form->TargetDown[-k];
+        const QPoint at(t->Width() / 2, 5);
+        if (hand == Hand::Finger) {
+            touch::Tap(t, at);
+        } else {
+            pupil::Press(t, at);
+            pupil::Release(t, at);
+        }
+    }
+    TImage* ChosenTarget() {
+        return form->order_k >= 0 ? form->TargetUp[form->order_k]
+                                  : form->TargetDown[-form->order_k];
+    }
+
+    // The table, the answer and «Проверить», with the hand.
+    void Fill(const QList<QStringList>& trials, const QString& value, const QString& error,
+              Hand hand) {
+        lesson_test::Press(session->PageButton, hand);
+        ASSERT_TRUE(session->Page->isVisible());
+        for (int r = 0; r < trials.size(); ++r) {
+            if (r >= session->Page->Table->rowCount())
+                lesson_test::Press(session->Page->AddRow, hand);
+            for (int c = 0; c < trials[r].size(); ++c)
+                lesson_test::TypeCell(session->Page, r, c, trials[r][c], hand);
+        }
+        lesson_test::TypeField(session->Page->AnswerFields[0], value, hand);
+        lesson_test::TypeField(session->Page->AnswerFields[1], error, hand);
+        lesson_test::Press(session->Page->Check, hand);
+    }
+
+    lesson_test::RecordFolder records;
+    std::unique_ptr<TForm1> form;
+    TLessonSession* session = nullptr;
+    int hidden = 0;
+};
+
+TEST_F(SpectrolabLesson, TheUnknownIsNowhereToBeReadAndTheSceneIsTheBenchsForIt) {
+    form->Button2Click();
+    EXPECT_EQ(form->Ed_mkm->Text(), QStringLiteral("?"));
+    EXPECT_TRUE(form->Ed_mkm->isReadOnly());
+    for (QWidget* w : std::initializer_list<QWidget*>{form->Img_vizir, form->Img_dl_dn,
+                                                      form->Img_dl_up, form->Edit5, form->Button6})
+        EXPECT_FALSE(w->isVisible()) << w->accessibleName().toStdString();
+    EXPECT_TRUE(form->Lbl_lesson->isVisible());
+    EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("урок ABC12")));
+    EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("вариант 7")));
+
+    // The same bench without a lesson, its cursor dragged to the hidden wavelength: every pixel
+    // of the scene and of the envelope, the light's colour among them, is the same, for a few
+    // settings of d and of the order.
+    auto bench = OpenStand<TForm1>();
+    const QPoint grab(2, 8);
+    pupil::Press(bench->Img_vizir, grab);
+    pupil::Move(bench->Img_vizir, grab + QPoint(hidden - kShortestWave, 0));
+    pupil::Release(bench->Img_vizir, grab);
+    ASSERT_EQ(bench->Ed_mkm->Text(), QString::number(hidden));
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(form->Img_osn->Canvas()->Raster(), bench->Img_osn->Canvas()->Raster());
+        EXPECT_EQ(form->Img_mx->Canvas()->Raster(), bench->Img_mx->Canvas()->Raster());
+        EXPECT_EQ(form->Ed_ym->Text(), bench->Ed_ym->Text());
+        for (TForm1* f : {form.get(), bench.get()}) {
+            f->SpinButton1UpClick();
+            f->Img2uClick();
+        }
+    }
+
+    // Neither the screen nor a screen reader nor the pupil's saved record tells the number.
+    session->Page->OnChange();
+    QStringList texts = lesson_test::ReadableTexts(form.get());
+    const QStringList files = QDir(records.Path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QFile record(QDir(records.Path()).filePath(files[0]));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    texts << QString::fromUtf8(record.readAll());
+    EXPECT_EQ(lesson_test::TextsWithNumber(texts, QString::number(hidden)), QStringList());
+    // The check of the check: the plain bench at that wavelength does show it.
+    EXPECT_NE(lesson_test::TextsWithNumber(lesson_test::ReadableTexts(bench.get()),
+                                           QString::number(hidden)),
+              QStringList());
+}
+
+TEST_F(SpectrolabLesson, AWholeLessonEndsInRightByMouseKeyboardAndFinger) {
+    for (Hand hand : {Hand::Mouse, Hand::Keyboard, Hand::Finger}) {
+        SCOPED_TRACE(lesson_test::HandName(hand));
+        Close();
+        Open({QStringLiteral("ABC12"), QStringLiteral("Петрова Анна"), QStringLiteral("9Б"),
+              3 + static_cast<int>(hand)});
+        // Three trials; each one's own error is 200 d Δy / k = d / k nm, 1, 1,5 and 1 nm, so
+        // twice their mean allows ±2,33 nm; the pupil states ±2.
+        QList<QStringList> trials{Trial(10, 1, hand), Trial(15, 1, hand), Trial(20, 2, hand)};
+        long double mean = 0;
+        for (const QStringList& t : trials) mean += *lesson::ParseNumber(t[3]) / trials.size();
+        // A first answer far from the light is judged wrong, with the reason.
+        Fill(trials, lesson::NumberText(mean + 50, 1), QStringLiteral("2"), hand);
+        EXPECT_EQ(session->Page->Verdict->text(), QStringLiteral("Неверно !"));
+        EXPECT_FALSE(session->Page->Reason->text().isEmpty());
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(session->Page->Table->item(r, 4)->text(), QStringLiteral("расчёт верен"));
+        lesson_test::TypeField(session->Page->AnswerFields[0], lesson::NumberText(mean, 1), hand);
+        lesson_test::Press(session->Page->Check, hand);
+        EXPECT_EQ(session->Page->Verdict->text(), QStringLiteral("Верно !"))
+            << session->Page->Reason->text().toStdString() << " (hidden " << hidden << ")";
+        EXPECT_EQ(session->Record().tries, 2);
+        EXPECT_TRUE(session->Record().right);
+    }
+}
+
+TEST_F(SpectrolabLesson, AWrongTextIsMarkedOnItsRowKeptAsTypedAndNoBoxOpens) {
+    ErrorBoxRecorder boxes;
+    session->ShowPage();
+    lesson_test::TypeCell(session->Page, 0, 0, QStringLiteral("1,0"), Hand::Mouse);
+    lesson_test::TypeCell(session->Page, 0, 1, QStringLiteral("один"), Hand::Mouse);
+    EXPECT_TRUE(session->Page->Table->item(0, 4)->text().contains(QStringLiteral("не число")))
+        << session->Page->Table->item(0, 4)->text().toStdString();
+    // A slip in the calculation is marked; the readings stay as typed.
+    lesson_test::TypeCell(session->Page, 1, 0, QStringLiteral("1,0"), Hand::Mouse);
+    lesson_test::TypeCell(session->Page, 1, 1, QStringLiteral("1"), Hand::Mouse);
+    lesson_test::TypeCell(session->Page, 1, 2, QStringLiteral("2,40"), Hand::Mouse);
+    lesson_test::TypeCell(session->Page, 1, 3, QStringLiteral("500"), Hand::Mouse);
+    EXPECT_TRUE(session->Page->Table->item(1, 4)->text().contains(QStringLiteral("λ")))
+        << session->Page->Table->item(1, 4)->text().toStdString();
+    lesson_test::TypeCell(session->Page, 1, 3, QStringLiteral("480"), Hand::Mouse);
+    EXPECT_EQ(session->Page->Table->item(1, 4)->text(), QStringLiteral("расчёт верен"));
+    lesson_test::TypeField(session->Page->AnswerFields[0], QStringLiteral("абв"), Hand::Mouse);
+    lesson_test::Press(session->Page->Check, Hand::Mouse);
+    EXPECT_EQ(session->Page->Verdict->text(), QStringLiteral("Неверно !"));
+    EXPECT_EQ(session->Record().rows[0][1], QStringLiteral("один"));
+    EXPECT_EQ(session->Record().answers[0], QStringLiteral("абв"));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(SpectrolabLesson, ThePupilsWorkComesBackAfterTheWindowIsClosed) {
+    session->ShowPage();
+    lesson_test::TypeCell(session->Page, 0, 0, QStringLiteral("1,5"), Hand::Mouse);
+    lesson_test::TypeCell(session->Page, 0, 2, QStringLiteral("3,17"), Hand::Mouse);
+    lesson_test::Press(session->Page->AddRow, Hand::Mouse);
+    lesson_test::Press(session->Page->AddRow, Hand::Mouse);
+    lesson_test::TypeCell(session->Page, 4, 1, QStringLiteral("-2"), Hand::Mouse);
+    lesson_test::TypeField(session->Page->AnswerFields[1], QStringLiteral("1,5"), Hand::Mouse);
+    lesson_test::TypeField(session->Page->Conclusion, QStringLiteral("Длина волны найдена."),
+                           Hand::Mouse);
+    lesson_test::Press(session->Page->Check, Hand::Mouse);
+    // A cell typed into and never left: the window is closed in the middle of it.
+    QWidget* view = session->Page->Table->viewport();
+    const QPoint cell =
+        session->Page->Table->visualItemRect(session->Page->Table->item(2, 3)).center();
+    pupil::Press(view, cell);
+    pupil::Release(view, cell);
+    lesson_test::Type(form.get(), QStringLiteral("47"));
+    const lesson::LessonRecord before = session->Record();
+    ASSERT_EQ(before.rows.size(), 5);
+    ASSERT_EQ(before.rows[2][3], QStringLiteral("47"));
+    ASSERT_EQ(before.tries, 1);
+    Close();
+
+    // The same pupil of the same lesson and variant, the name typed otherwise: all of it back.
+    Open({QStringLiteral("ABC12"), QStringLiteral("  иванов   иван "), QStringLiteral("9б"), 7});
+    EXPECT_EQ(session->Record().rows, before.rows);
+    EXPECT_EQ(session->Record().answers, before.answers);
+    EXPECT_EQ(session->Record().conclusion, before.conclusion);
+    EXPECT_EQ(session->Record().tries, 1);
+    EXPECT_EQ(session->Page->Table->rowCount(), 5);
+    EXPECT_EQ(session->Page->Table->item(4, 1)->text(), QStringLiteral("-2"));
+    EXPECT_EQ(session->Page->Conclusion->text(), QStringLiteral("Длина волны найдена."));
+    EXPECT_EQ(session->Page->Tries->text(), QStringLiteral("Проверок: 1"));
+    Close();
+
+    // Another variant is another pupil's work: a fresh table.
+    Open({QStringLiteral("ABC12"), QStringLiteral("Иванов Иван"), QStringLiteral("9Б"), 8});
+    EXPECT_EQ(session->Record().tries, 0);
+    EXPECT_EQ(session->Page->Table->item(0, 0)->text(), QString());
+}
+
+TEST(SpectrolabPlainStart, HasNoLessonAtAll) {
+    auto form = OpenWindow<TForm1>();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Измерение длины световой волны"));
+    for (TButton* b : form->findChildren<TButton*>())
+        EXPECT_NE(b->Caption(), QStringLiteral("Измерения"));
+    // The page has no meta-object of its own: findChildren<TMeasurementsPage*> would take every
+    // widget for one.
+    for (QWidget* w : form->findChildren<QWidget*>())
+        EXPECT_EQ(dynamic_cast<TMeasurementsPage*>(w), nullptr);
+    EXPECT_EQ(form->Lbl_lesson, nullptr);
+    EXPECT_EQ(form->Ed_mkm->Text(), QStringLiteral("380"));
+}
+
+}  // namespace
+}  // namespace spectrolab

@@ -1,0 +1,202 @@
+// node lesson.cjs <pages dir> <stand> <out dir> <scenecompare> <Linux pages dir> <x86_64 stand>
+// A lesson in the page, walked in Debian's headless Chromium (cdp.cjs) as a teacher and a pupil
+// would, and held against the x86_64 build:
+// - on index.html the lesson code typed into its field goes into the links' addresses (encoded);
+//   with the field empty the lesson link asks for the code and the key link is no link;
+// - the teacher's key link opens the key as a page of text, the same text that the x86_64
+//   build's --key prints;
+// - the lesson link opens the bench with its start form; the pupil's name (Cyrillic), class and
+//   variant typed from the keyboard, Enter, and «Измерения» clicked show the page that pageshot
+//   --lesson drew on Linux (<stand>-5-lesson.png) pixel for pixel, so every typed field arrived;
+// - a reading typed into the table's first cell is in the browser's storage at once, under the
+//   lesson's key, with nothing but the code in the page's address;
+// - after a reload and the same start form, the lesson comes back on its page, and a second
+//   cell typed there is kept beside the first: the table was restored, not begun anew.
+// Every wait polls with a deadline. Exit code 0 when all holds.
+'use strict';
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { openPage, waitFor, compareShot } = require('./cdp.cjs');
+
+const [pagesDir, stand, outDir, scenecompare, linuxPages, x86Stand] = process.argv.slice(2);
+// The first four page buttons (the lesson's «Измерения» comes after them), and the page above
+// the row, in the window's client area.
+const leftButtons = [0, 630, 540, 29];
+const pageArea = [0, 0, 992, 628];
+const typedCode = 'abc-12';
+const pupil = ['Иванов Иван', '9Б', '7'];
+
+function log(text) {
+    console.log(`web lesson ${stand}: ${text}`);
+}
+
+// The rectangle `rect` of the reference page found in the screenshot, by the scene comparer.
+const compare = (reference, rect, shot, diff) => compareShot(scenecompare, reference, rect, shot, diff);
+
+async function main() {
+    fs.mkdirSync(outDir, { recursive: true });
+    let opened;
+    const finish = async (code) => {
+        if (opened) await opened.close();
+        process.exit(code);
+    };
+    const fail = (text) => {
+        log(text);
+        return finish(1);
+    };
+    try {
+        opened = await openPage(pagesDir, 'index.html');
+        const { page, errors, dialogs } = opened;
+        const evaluate = async (expression) =>
+            (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+        const shot = async (name) => {
+            const { data } = await page('Page.captureScreenshot', { format: 'png' });
+            const file = path.join(outDir, `${stand}-${name}.png`);
+            fs.writeFileSync(file, Buffer.from(data, 'base64'));
+            return file;
+        };
+        const key = async (name, code, text = undefined) => {
+            await page('Input.dispatchKeyEvent', { type: 'keyDown', key: name, code: name, windowsVirtualKeyCode: code, text });
+            await page('Input.dispatchKeyEvent', { type: 'keyUp', key: name, code: name, windowsVirtualKeyCode: code });
+        };
+        // Each character as its own key, as a keyboard gives it (a Russian layout's letters
+        // carry no key code the page could take for a Latin one).
+        const type = async (text) => {
+            for (const c of text) {
+                const latin = /[0-9a-z]/i.test(c);
+                await page('Input.dispatchKeyEvent', { type: 'keyDown', key: c, text: c,
+                    ...(latin ? { code: /[0-9]/.test(c) ? `Digit${c}` : `Key${c.toUpperCase()}`,
+                                  windowsVirtualKeyCode: c.toUpperCase().charCodeAt(0) } : {}) });
+                await page('Input.dispatchKeyEvent', { type: 'keyUp', key: c });
+            }
+        };
+        const click = async (found, [x, y]) => {
+            const at = { x: found.x + x, y: found.y + y, button: 'left', clickCount: 1 };
+            await page('Input.dispatchMouseEvent', { type: 'mouseMoved', x: at.x, y: at.y });
+            await page('Input.dispatchMouseEvent', { type: 'mousePressed', ...at, buttons: 1 });
+            await page('Input.dispatchMouseEvent', { type: 'mouseReleased', ...at, buttons: 0 });
+        };
+        const hrefs = () => evaluate(`[document.querySelector('a.lesson[data-bench="${stand}"]').getAttribute('href'),
+                                        document.querySelector('a.key[data-bench="${stand}"]').getAttribute('href')]`);
+
+        // The index: the code into the links.
+        await evaluate("document.getElementById('code').focus()");
+        await type(typedCode);
+        let links = await hrefs();
+        if (links[0] !== `${stand}.html?lesson=${typedCode}` || links[1] !== `${stand}.html?key=${typedCode}`)
+            return fail(`the typed code is not in the links: ${JSON.stringify(links)}`);
+        for (let i = 0; i < typedCode.length; i++) await key('Backspace', 8);
+        links = await hrefs();
+        if (links[0] !== `${stand}.html?lesson` || links[1] !== null)
+            return fail(`with no code the links are ${JSON.stringify(links)}`);
+        await type(typedCode);
+        log('the typed code goes into the links, and out of them again');
+
+        // The teacher's key, through its link.
+        await evaluate(`document.querySelector('a.key[data-bench="${stand}"]').click()`);
+        const keyPage = await waitFor(120, async () => {
+            try {
+                return await evaluate("document.querySelector('pre') && [document.querySelector('h1').textContent, document.querySelector('pre').textContent]");
+            } catch (e) {
+                return null;  // the page is being replaced
+            }
+        });
+        if (!keyPage) return fail('no key page within 120 s');
+        const expected = execFileSync(x86Stand, ['--key', typedCode],
+                                      { encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+        if (keyPage[0] !== 'Ключ урока ABC12' || keyPage[1].trimEnd() !== expected.trimEnd()) {
+            fs.writeFileSync(path.join(outDir, `${stand}-key.txt`), keyPage.join('\n'));
+            return fail(`the key page differs from the desktop's --key (written to ${stand}-key.txt)`);
+        }
+        log(`the key page equals the desktop's --key (${expected.trimEnd().split('\n').length} lines)`);
+
+        // The pupil's lesson, through the lesson link.
+        let last = null;
+        const title = path.join(linuxPages, `${stand}-1-title.png`);
+        const locate = (name, seconds) => waitFor(seconds, async () => {
+            await page('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 0, y: 0 });
+            last = compare(title, leftButtons, await shot(name), path.join(outDir, `${stand}-${name}-diff.png`));
+            const m = last.text.match(/found at (\d+),(\d+)/) ||
+                      last.text.match(/best placement (\d+),(\d+) \(\d+ of \d+ rows equal\), (\d+) pixels differ/);
+            if (!m || (m[3] !== undefined && +m[3] > 20)) return null;
+            return { x: +m[1] - leftButtons[0], y: +m[2] - leftButtons[1] };
+        });
+        const [button, firstCell, secondCell] = (() => {
+            const v = fs.readFileSync(path.join(linuxPages, `${stand}-5-lesson.txt`), 'utf8').trim().split(/\s+/).map(Number);
+            return [[v[0], v[1]], [v[2], v[3]], [v[4], v[5]]];
+        })();
+        const record = () => evaluate(`(() => {
+            const names = Object.keys(localStorage).filter((k) => k.startsWith('labbenches.lesson.${stand}-'));
+            return names.length === 1 ? [names[0], localStorage.getItem(names[0])] : names.length; })()`);
+        const startForm = async (name) => {
+            const found = await locate(name, 180);
+            if (!found) return null;
+            // The code is filled in from the address: the form waits in the name field.
+            await type(pupil[0]);
+            await key('Tab', 9);
+            await type(pupil[1]);
+            await key('Tab', 9);
+            await type(pupil[2]);
+            await key('Enter', 13, '\r');
+            return found;
+        };
+
+        await page('Page.navigate', { url: `${await evaluate('location.origin')}/index.html` });
+        await waitFor(60, async () => (await evaluate('document.readyState')) === 'complete');
+        await evaluate(`document.getElementById('code').value = ''`);
+        await evaluate("document.getElementById('code').focus()");
+        await type(typedCode);
+        await evaluate(`document.querySelector('a.lesson[data-bench="${stand}"]').click()`);
+        let found = await startForm('start');
+        if (!found) return fail(`no window within 180 s: ${last && last.text} ${errors.join('; ')}`);
+        await click(found, button);
+        const shown = await waitFor(60, async () => {
+            await page('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 0, y: 0 });
+            last = compare(path.join(linuxPages, `${stand}-5-lesson.png`), pageArea, await shot('lesson'),
+                           path.join(outDir, `${stand}-lesson-diff.png`));
+            return last.same;
+        });
+        if (!shown) return fail(`the lesson's page is not the Linux one: ${last.text}`);
+        log(`start form typed, «Измерения»: ${last.text}`);
+
+        await click(found, firstCell);
+        await type('5');
+        let kept = await waitFor(30, async () => {
+            const r = await record();
+            return Array.isArray(r) && JSON.parse(r[1]).rows?.[0]?.[0] === '5' ? r : null;
+        });
+        if (!kept) return fail(`the typed cell is not in the browser's storage: ${JSON.stringify(await record())}`);
+        const stored = JSON.parse(kept[1]);
+        if (stored.code !== 'ABC12' || stored.pupil !== pupil[0] || stored.class !== pupil[1] || stored.variant !== 7)
+            return fail(`the stored record names another lesson: ${kept[1]}`);
+        const search = await evaluate('location.search');
+        if (search !== `?lesson=${typedCode}`)
+            return fail(`the page's address became ${search}`);
+        log(`the cell is kept at once under ${kept[0]}; the address is still ${search}`);
+
+        await page('Page.reload');
+        found = await startForm('restart');
+        if (!found) return fail(`no window after the reload within 180 s: ${last && last.text}`);
+        // The kept lesson opens on its page: no click on «Измерения».
+        await click(found, secondCell);
+        await type('2');
+        kept = await waitFor(30, async () => {
+            const r = await record();
+            return Array.isArray(r) && JSON.parse(r[1]).rows?.[0]?.[1] === '2' ? r : null;
+        });
+        if (!kept) return fail(`no second cell kept after the reload: ${JSON.stringify(await record())}`);
+        if (JSON.parse(kept[1]).rows[0][0] !== '5')
+            return fail(`the first cell was lost in the reload: ${kept[1]}`);
+        log('after a reload the same pupil finds the table and goes on with it');
+
+        if (dialogs.length) return fail(`the page opened dialogs: ${dialogs.join(', ')}`);
+        if (errors.length) return fail(`errors in the page: ${errors.join('; ')}`);
+        log('all held');
+        return finish(0);
+    } catch (e) {
+        return fail(`failed: ${e.message}`);
+    }
+}
+
+main();
