@@ -64,10 +64,19 @@ function connect(url) {
             for (const l of listeners) l(msg);
         }
     });
+    // A command that a page being replaced never answers fails after 60 s, so that every wait
+    // keeps its deadline.
     const send = (method, params = {}, sessionId = undefined) =>
         new Promise((resolve, reject) => {
             const id = next++;
-            waiting.set(id, { resolve, reject: (e) => reject(new Error(`${method}: ${e.message}`)) });
+            const timer = setTimeout(() => {
+                waiting.delete(id);
+                reject(new Error(`${method}: no answer within 60 s`));
+            }, 60000);
+            waiting.set(id, {
+                resolve: (v) => { clearTimeout(timer); resolve(v); },
+                reject: (e) => { clearTimeout(timer); reject(new Error(`${method}: ${e.message}`)); },
+            });
             ws.send(JSON.stringify({ id, method, params, sessionId }));
         });
     return new Promise((resolve, reject) => {

@@ -7,7 +7,8 @@
 //   build's --key prints;
 // - the lesson link opens the bench with its start form; the pupil's name (Cyrillic), class and
 //   variant typed from the keyboard, Enter, and «Измерения» clicked show the page that pageshot
-//   --lesson drew on Linux (<stand>-5-lesson.png) pixel for pixel, so every typed field arrived;
+//   --lesson drew on Linux (<stand>-5-lesson.png) pixel for pixel (a few glyph edges one level
+//   of grey apart), so every typed field arrived;
 // - a reading typed into the table's first cell is in the browser's storage at once, under the
 //   lesson's key, with nothing but the code in the page's address;
 // - after a reload and the same start form, the lesson comes back on its page, and a second
@@ -17,13 +18,14 @@
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { openPage, waitFor, compareShot } = require('./cdp.cjs');
+const { openPage, waitFor, decodePng, compareShot } = require('./cdp.cjs');
 
 const [pagesDir, stand, outDir, scenecompare, linuxPages, x86Stand] = process.argv.slice(2);
 // The first four page buttons (the lesson's «Измерения» comes after them), and the page above
 // the row, in the window's client area.
 const leftButtons = [0, 630, 540, 29];
 const pageArea = [0, 0, 992, 628];
+const headArea = [0, 0, 992, 76];  // the heading and the lines above the table
 const typedCode = 'abc-12';
 const pupil = ['Иванов Иван', '9Б', '7'];
 
@@ -33,6 +35,24 @@ function log(text) {
 
 // The rectangle `rect` of the reference page found in the screenshot, by the scene comparer.
 const compare = (reference, rect, shot, diff) => compareShot(scenecompare, reference, rect, shot, diff);
+
+// The page above the button row against the Linux one. Text is drawn by each build's own
+// glyph rasteriser: a few smoothed edge pixels may differ by one level of grey, nothing more.
+function samePage(reference, png, found, area = pageArea) {
+    let near = 0, worst = null;
+    for (let y = area[1]; y < area[1] + area[3]; y++)
+        for (let x = area[0]; x < area[0] + area[2]; x++) {
+            const a = reference.at(x, y), b = png.at(found.x + x, found.y + y);
+            const d = Math.max(...a.map((v, i) => Math.abs(v - b[i])));
+            if (d > 1) {
+                worst = worst || `${x},${y}: ${b} for ${a}`;
+            } else if (d === 1) {
+                ++near;
+            }
+        }
+    return worst ? { same: false, text: `first pixel unlike Linux's at ${worst}` }
+                 : { same: true, text: `the page equals Linux's (${near} edge pixels one level apart)` };
+}
 
 async function main() {
     fs.mkdirSync(outDir, { recursive: true });
@@ -114,9 +134,15 @@ async function main() {
         // The pupil's lesson, through the lesson link.
         let last = null;
         const title = path.join(linuxPages, `${stand}-1-title.png`);
+        // A page being loaded has nothing to photograph yet: the poll goes on.
         const locate = (name, seconds) => waitFor(seconds, async () => {
-            await page('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 0, y: 0 });
-            last = compare(title, leftButtons, await shot(name), path.join(outDir, `${stand}-${name}-diff.png`));
+            try {
+                await page('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 0, y: 0 });
+                last = compare(title, leftButtons, await shot(name), path.join(outDir, `${stand}-${name}-diff.png`));
+            } catch (e) {
+                last = { text: e.message };
+                return null;
+            }
             const m = last.text.match(/found at (\d+),(\d+)/) ||
                       last.text.match(/best placement (\d+),(\d+) \(\d+ of \d+ rows equal\), (\d+) pixels differ/);
             if (!m || (m[3] !== undefined && +m[3] > 20)) return null;
@@ -151,10 +177,10 @@ async function main() {
         let found = await startForm('start');
         if (!found) return fail(`no window within 180 s: ${last && last.text} ${errors.join('; ')}`);
         await click(found, button);
+        const reference = decodePng(fs.readFileSync(path.join(linuxPages, `${stand}-5-lesson.png`)));
         const shown = await waitFor(60, async () => {
             await page('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 0, y: 0 });
-            last = compare(path.join(linuxPages, `${stand}-5-lesson.png`), pageArea, await shot('lesson'),
-                           path.join(outDir, `${stand}-lesson-diff.png`));
+            last = samePage(reference, decodePng(fs.readFileSync(await shot('lesson'))), found);
             return last.same;
         });
         if (!shown) return fail(`the lesson's page is not the Linux one: ${last.text}`);
@@ -175,10 +201,19 @@ async function main() {
             return fail(`the page's address became ${search}`);
         log(`the cell is kept at once under ${kept[0]}; the address is still ${search}`);
 
-        await page('Page.reload');
+        // The reload's own answer may be lost with the page it replaces: the window found again
+        // below is what counts.
+        await page('Page.reload').catch(() => {});
         found = await startForm('restart');
         if (!found) return fail(`no window after the reload within 180 s: ${last && last.text}`);
-        // The kept lesson opens on its page: no click on «Измерения».
+        // The kept lesson opens on its page, no click on «Измерения»: its heading and the lines
+        // above the table are the Linux page's.
+        const reopened = await waitFor(60, async () => {
+            await page('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 0, y: 0 });
+            last = samePage(reference, decodePng(fs.readFileSync(await shot('reopened'))), found, headArea);
+            return last.same;
+        });
+        if (!reopened) return fail(`the lesson did not open on its page again: ${last.text}`);
         await click(found, secondCell);
         await type('2');
         kept = await waitFor(30, async () => {
