@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # installer-test.sh <setup.exe>: runs inside xvfb-run with LAB_WINEPREFIX set. Installs for the
 # current user only (no administrator rights asked), checks the files, the Start-menu entries
-# and the uninstall entry, starts spectrolab from its Start-menu entry and closes it, then
+# and the uninstall entry, starts spectrolab from its Start-menu entry and closes it, opens its
+# lesson entry's start form and cancels it, then
 # uninstalls and checks that nothing of the installation is left.
 set -euo pipefail
 setup=$1
@@ -42,6 +43,15 @@ wid=$(find_window 120 --class spectrolab.exe) || true
 xdotool mousemove --window "$wid" 900 644 click 1  # «Закрыть»
 wait_until 60 no_window spectrolab.exe || fail "spectrolab still open 60 s after «Закрыть»"
 echo "installer: the Start-menu entry started spectrolab, «Закрыть» ended it"
+
+# The lesson's entry starts the bench with its start form; «Отмена» (Escape) ends the program.
+"$wine" start /unix "$menu/${entries[2]}"
+wid=$(find_window 120 --name '^Лабораторная работа \(урок\)$') || true
+[ -n "$wid" ] || fail "no lesson start form within 120 s of starting the lesson's Start-menu entry"
+xdotool windowfocus "$wid" 2>/dev/null || true
+xdotool key Escape
+wait_until 60 no_window spectrolab.exe || fail "spectrolab still open 60 s after «Отмена» on the start form"
+echo "installer: the lesson's Start-menu entry opened the start form, «Отмена» ended the program"
 
 # The uninstaller copies itself away and returns at once: wait for its work to be done, the
 # registry entries (removed after the folder) included.
