@@ -106,6 +106,6 @@ at-hand)
     fi
     ;;
 all) ensure_web_qt; ensure_web_libs; build_web_programs; make_pages; test_web_programs ;;
-*) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+*) sed -n '2,/^[^#]/{/^#/p}' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac
 echo "web $step: done in $((SECONDS - start)) s"

@@ -134,6 +134,6 @@ all)
     test_programs
     package_programs
     ;;
-*) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+*) sed -n '2,/^[^#]/{/^#/p}' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac
 echo "windows $step: done in $((SECONDS - start)) s"
