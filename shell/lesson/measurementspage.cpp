@@ -114,7 +114,7 @@ TMeasurementsPage::TMeasurementsPage(QWidget* parent, const LessonBench& bench)
         auto* error = new QLineEdit(this);
         value->setAccessibleName(QStringLiteral("%1 %2, %3").arg(a.name, a.symbol, a.unit));
         error->setAccessibleName(
-            QStringLiteral("Погрешность %1 %2, %3").arg(a.name.toLower(), a.symbol, a.unit));
+            QStringLiteral("Абсолютная погрешность %1, %2").arg(a.symbol, a.unit));
         for (QLineEdit* f : {value, error}) {
             f->setMaxLength(12);
             f->setFixedWidth(110);
