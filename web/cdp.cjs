@@ -116,7 +116,7 @@ function loadedWithin(page, seconds) {
 // for the first such page, as a running browser has long done before a pupil opens the bench.
 const warmUpPage = 'data:text/html,<canvas id=c></canvas><script>c.getContext("webgl2")</script>';
 
-// Opens `file` of `dir` in a fresh Chromium at 1280 x 1024. Answers { page, errors, lines,
+// Opens `file` of `dir` in a fresh Chromium at 1280 x 1024. Answers { page, evaluate, errors, lines,
 // dialogs, close }: page(method, params) sends a command to the page, `lines` collects the
 // console's log lines, `errors` its errors and the page's uncaught exceptions, `dialogs` the
 // kind of every dialog the page opened (each is answered with OK at once). `beforeLoad`, when
@@ -182,7 +182,9 @@ async function openPage(dir, file, beforeLoad = null, { warm = false } = {}) {
         await close();
         throw new Error(`${file} did not load within 60 s`);
     }
-    return { page, errors, lines, dialogs, close };
+    const evaluate = async (expression) =>
+        (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    return { page, evaluate, errors, lines, dialogs, close };
 }
 
 // The pixels of a PNG screenshot (8-bit RGB or RGBA, not interlaced): { width, height, at(x, y)
@@ -239,4 +241,11 @@ function compareShot(scenecompare, reference, rect, shot, diff) {
     }
 }
 
-module.exports = { openPage, waitFor, sleep, decodePng, compareShot };
+// The page as it shows now, written to `file` (PNG); answers the file's path.
+async function saveShot(page, file) {
+    const { data } = await page('Page.captureScreenshot', { format: 'png' });
+    fs.writeFileSync(file, Buffer.from(data, 'base64'));
+    return file;
+}
+
+module.exports = { openPage, waitFor, sleep, decodePng, compareShot, saveShot };

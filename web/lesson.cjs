@@ -18,7 +18,7 @@
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { openPage, waitFor, decodePng, compareShot } = require('./cdp.cjs');
+const { openPage, waitFor, decodePng, compareShot, saveShot } = require('./cdp.cjs');
 
 const [pagesDir, stand, outDir, scenecompare, linuxPages, x86Stand] = process.argv.slice(2);
 // The first four page buttons (the lesson's «Измерения» comes after them), and the page above
@@ -67,15 +67,8 @@ async function main() {
     };
     try {
         opened = await openPage(pagesDir, 'index.html');
-        const { page, errors, dialogs } = opened;
-        const evaluate = async (expression) =>
-            (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
-        const shot = async (name) => {
-            const { data } = await page('Page.captureScreenshot', { format: 'png' });
-            const file = path.join(outDir, `${stand}-${name}.png`);
-            fs.writeFileSync(file, Buffer.from(data, 'base64'));
-            return file;
-        };
+        const { page, evaluate, errors, dialogs } = opened;
+        const shot = (name) => saveShot(page, path.join(outDir, `${stand}-${name}.png`));
         const key = async (name, code, text = undefined) => {
             await page('Input.dispatchKeyEvent', { type: 'keyDown', key: name, code: name, windowsVirtualKeyCode: code, text });
             await page('Input.dispatchKeyEvent', { type: 'keyUp', key: name, code: name, windowsVirtualKeyCode: code });

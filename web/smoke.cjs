@@ -19,7 +19,7 @@
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
-const { openPage, waitFor, sleep, decodePng, compareShot } = require('./cdp.cjs');
+const { openPage, waitFor, sleep, decodePng, compareShot, saveShot } = require('./cdp.cjs');
 
 const [pagesDir, stand, outDir, scenecompare, linuxPages] = process.argv.slice(2);
 const scenes = { spectrolab: [24, 23, 945, 445], focuslab: [16, 33, 960, 433] };
@@ -182,15 +182,8 @@ async function main() {
     };
     try {
         opened = await openPage(pagesDir, `${stand}.html`);
-        const { page, errors, dialogs } = opened;
-        const evaluate = async (expression) =>
-            (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
-        const shot = async (name) => {
-            const { data } = await page('Page.captureScreenshot', { format: 'png' });
-            const file = path.join(outDir, `${stand}-${name}.png`);
-            fs.writeFileSync(file, Buffer.from(data, 'base64'));
-            return file;
-        };
+        const { page, evaluate, errors, dialogs } = opened;
+        const shot = (name) => saveShot(page, path.join(outDir, `${stand}-${name}.png`));
         const metrics = async (width, height, deviceScaleFactor = 1, mobile = false) => {
             await page('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile });
             // A zoom alone changes no size: the page hears of it as the browser's zoom tells it.
