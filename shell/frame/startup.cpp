@@ -14,6 +14,7 @@
 
 #include "shell/base/lesson.h"
 #include "shell/frame/labform.h"
+#include "shell/platform/accessmirror.h"
 #include "shell/platform/desktop.h"
 #include "shell/platform/pageaddress.h"
 
@@ -371,6 +372,7 @@ int RunLabProgram(int argc, char** argv, const LabProgram& program) {
         }
     }
     PlaceLabWindow(*form);
+    MirrorAccessibility();
     hold.Release();
     if (options.lesson && program.startLesson) program.startLesson(*form, options.code);
     const int code = RunLabLoop();
