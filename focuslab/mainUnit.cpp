@@ -58,15 +58,32 @@ TForm1::TForm1() {
     Img_polz->OnKeyDown = [this](int& key, TShiftState s) { Img_polzKeyDown(key, s); };
     Img_linej->OnKeyDown = [this](int& key, TShiftState s) { Img_linejKeyDown(key, s); };
     FormCreate();
-    // What screen readers hear of the knob and the ruler.
-    SetAccessibleValue(Img_polz, QAccessible::Slider, [this] {
-        return QStringLiteral("расстояние ") + DistanceText(obj_dist) + QStringLiteral(" см");
-    });
-    SetAccessibleValue(Img_linej, QAccessible::Graphic, [this] {
-        return QStringLiteral("слева %1 пкс, сверху %2 пкс")
-            .arg(Img_linej->Left())
-            .arg(Img_linej->Top());
-    });
+    // What screen readers hear of the knob and the ruler, in centimetres (40 px to the cm).
+    SetAccessibleValue(
+        Img_polz, QAccessible::Slider,
+        [this] { return QStringLiteral("расстояние ") + DistanceText(obj_dist) + QStringLiteral(" см"); },
+        TReaderNumbers{[this]() -> std::optional<double> { return obj_dist / 40.0; },
+                       (kFarDistance - (kKnobNearLeft - kKnobFarLeft)) / 40.0, kFarDistance / 40.0,
+                       0.025});
+    // The ruler's place: its zero mark from the lens along the axis, its upper edge from the
+    // axis. The value is the first, in the range the ruler can be dragged over.
+    SetAccessibleValue(
+        Img_linej, QAccessible::Slider, [this] { return RulerReadingText(Ruler()); },
+        TReaderNumbers{[this]() -> std::optional<double> { return Ruler().zeroFromLens / 40.0; },
+                       ReadRuler({kRulerLeftmost, 0}, LensInFrame(), 0).zeroFromLens / 40.0,
+                       ReadRuler({kRulerRightmost, 0}, LensInFrame(), 0).zeroFromLens / 40.0,
+                       0.025});
+    // The right answers are shown after a check, and only then read.
+    HideFromScreenReaders(Ed_otv_f, true);
+    HideFromScreenReaders(Ed_otv_o, true);
+}
+
+std::int32_t TForm1::LensInFrame() const {
+    return Img_osn->Left() + lens_x;
+}
+
+RulerReading TForm1::Ruler() const {
+    return ReadRuler({Img_linej->Left(), Img_linej->Top()}, LensInFrame(), Img_osn->Top() + axis_y);
 }
 
 void TForm1::paint_st() {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "focuslab/form.h"
+#include "focuslab/ruler.h"
 #include "shell/controls/controls.h"
 
 namespace focuslab {
@@ -68,6 +69,9 @@ public:
 
 private:
     std::optional<std::int32_t> lesson_focus_px_;
+    // The lens's x in the ruler's frame, and where the ruler lies as a screen reader hears it.
+    std::int32_t LensInFrame() const;
+    RulerReading Ruler() const;
     // Sets img_height, img_width and img_dist for the candle at obj_dist (not in the focal
     // plane) and returns W, the half-width the image picture is stretched to.
     std::int32_t ComputeImage();

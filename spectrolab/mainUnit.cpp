@@ -94,20 +94,36 @@ TForm1::TForm1() {
 }
 
 void TForm1::DescribeValues() {
-    SetAccessibleValue(Img_vizir, QAccessible::Slider, [this] {
-        if (InLesson()) return QStringLiteral("λ = ?");
-        return QStringLiteral("λ = %1 нм").arg(wave_shift + kShortestWave);
-    });
-    SetAccessibleValue(SpinButton1, QAccessible::SpinBox, [this] {
-        return QStringLiteral("d = ") + FloatToStrF(grating_d, ffFixed, 2, 1) +
-               QStringLiteral("·10⁻⁵ м");
-    });
-    // Each maximum is an item of the list of maxima; only the chosen one has a value.
-    for (std::int32_t k = -kHighestOrder; k <= kHighestOrder; ++k) {
-        SetAccessibleValue(TargetOf(k), QAccessible::List, [this, k] {
-            return k == order_k ? QStringLiteral("порядок k = %1").arg(k) : QString();
-        });
-    }
+    SetAccessibleValue(
+        Img_vizir, QAccessible::Slider,
+        [this] {
+            if (InLesson()) return QStringLiteral("λ = ?");
+            return QStringLiteral("λ = %1 нм").arg(wave_shift + kShortestWave);
+        },
+        TReaderNumbers{[this]() -> std::optional<double> {
+                           if (InLesson()) return std::nullopt;
+                           return wave_shift + kShortestWave;
+                       },
+                       kShortestWave, kLongestWave, 1});
+    SetAccessibleValue(
+        SpinButton1, QAccessible::SpinBox,
+        [this] {
+            return QStringLiteral("d = ") + FloatToStrF(grating_d, ffFixed, 2, 1) +
+                   QStringLiteral("·10⁻⁵ м");
+        },
+        TReaderNumbers{[this]() -> std::optional<double> { return grating_d; }, 1.0, 3.0, 0.1});
+    // The maxima are one list of the drawn ones, from the lowest order to the highest; the
+    // chosen one is its selected item.
+    std::vector<QWidget*> maxima;
+    for (std::int32_t k = -kHighestOrder; k <= kHighestOrder; ++k) maxima.push_back(TargetOf(k));
+    SetAccessibleList(
+        QStringLiteral("Максимумы"), maxima,
+        [this](QWidget* target) {
+            for (std::int32_t k = -kHighestOrder; k <= kHighestOrder; ++k)
+                if (TargetOf(k) == target) return on_scale[k + kHighestOrder];
+            return false;
+        },
+        [this] { return static_cast<QWidget*>(TargetOf(order_k)); });
 }
 
 void TForm1::StandStartup() {
@@ -284,6 +300,8 @@ void TForm1::paint_st() {
     PlaceTargets(spacing);
     // 30.-34.
     DrawChosenMaximum(scene, lambdaR);
+    for (std::int32_t k = -kHighestOrder; k <= kHighestOrder; ++k)
+        on_scale[k + kHighestOrder] = OnScale(k);
 }
 
 // 3.-5. The envelope strip's column 80 above and below the envelope: rows 0..c and

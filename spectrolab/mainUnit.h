@@ -10,6 +10,7 @@
 
 #include "shell/controls/controls.h"
 #include "spectrolab/form.h"
+#include "spectrolab/model.h"
 
 namespace spectrolab {
 
@@ -22,6 +23,9 @@ public:
     double grating_d = 1.0;          // grating constant in units of 1e-5 m (1.0..3.0)
     std::int32_t order_k = 1;        // order of the chosen maximum (-8..8), positive above the axis
     std::int32_t max_width[9] = {};  // bar width in pixels of the maxima of order +-j
+    // Whether each order, -8..8, lay within the scale at the last redraw: the maxima a pupil can
+    // choose, as screen readers list them.
+    bool on_scale[2 * kHighestOrder + 1] = {};
     std::int32_t axis_y = 223;       // scene row of the optical axis
     std::int32_t base_order = 1;     // the order whose height sets the spacing of all bars
     std::int32_t arrow_stop = 0;     // 2: a held arrow's repeat ran into the end of the bar

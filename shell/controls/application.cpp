@@ -5,7 +5,7 @@
 #include <QThread>
 
 #include "shell/controls/heldinput.h"
-#include "shell/controls/keyfocus.h"
+#include "shell/controls/screenreader.h"
 #include "shell/platform/stopbox.h"
 
 namespace {
@@ -16,11 +16,18 @@ void ShowStopBoxOnActiveWindow(const QString& caption, const QString& text) {
 
 void AnnounceToScreenReaders(QObject* control, QAccessible::Event change) {
     if (change == QAccessible::ValueChanged) {
-        // The reader speaks the new value the event carries.
+        // The event carries the new value: the number where the control has one.
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
-        QAccessibleValueChangeEvent event(control,
-                                          iface ? iface->text(QAccessible::Value) : QString());
+        QAccessibleValueInterface* value = iface ? iface->valueInterface() : nullptr;
+        QAccessibleValueChangeEvent event(
+            control, value ? value->currentValue()
+                           : QVariant(iface ? iface->text(QAccessible::Value) : QString()));
         QAccessible::updateAccessibility(&event);
+        return;
+    }
+    if (change == QAccessible::Alert && control->isWidgetType() &&
+        IsAccessibleNotice(static_cast<QWidget*>(control))) {
+        RaiseNotice(static_cast<QWidget*>(control));
         return;
     }
     QAccessibleEvent event(control, change);

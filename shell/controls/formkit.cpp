@@ -1,5 +1,7 @@
 #include "shell/controls/formkit.h"
 
+#include "shell/controls/screenreader.h"
+
 namespace formkit {
 
 TLabel* TextLabel(QWidget* parent, int left, int top, int width, int height, const QFont& font,
@@ -68,6 +70,7 @@ QString Lines(const QStringList& lines) {
 void NameForScreenReaders(std::initializer_list<ScreenReaderName> names, TLabel* verdict) {
     for (const ScreenReaderName& n : names) n.control->setAccessibleName(QString::fromUtf8(n.name));
     verdict->setAccessibleDescription(QStringLiteral("Результат проверки"));
+    SetAccessibleNotice(verdict);
 }
 
 }  // namespace formkit

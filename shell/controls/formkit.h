@@ -49,8 +49,8 @@ TShape* Frame(QWidget* parent, int left, int top, int width, int height, TColor 
 TGroupBox* Group(QWidget* parent, int left, int top, int width, int height);
 
 // The names a screen reader speaks for the controls that show no text of their own (buttons and
-// labels are read by their captions), and the verdict label, read by its caption, whose every
-// new caption is announced as a name change.
+// labels are read by their captions), and the verdict label, read by its caption: a notice,
+// spoken every time a verdict is given.
 struct ScreenReaderName {
     QWidget* control;
     const char* name;  // UTF-8

@@ -1,22 +1,10 @@
 #pragma once
-// The keyboard and the screen reader on the controls that show no text of their own: the
-// frame drawn around the focused control once the keyboard is in use, and the role and spoken
-// value of a scene control, with the announcement of every change of that value.
-#include <QAccessible>
+// The keyboard on the controls that show no text of their own: the frame drawn around the
+// focused control once the keyboard is in use, and how far a key slides a control.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <optional>
-
-// Gives `control` a role for screen readers (QAccessible::Slider, SpinBox, List) and a value
-// read from `value` whenever it is asked for ("λ = 600 нм"). Once an event has been handled, a
-// value that differs from the one last announced is announced as a value change
-// (Application().Announce), whether a key, the mouse, a finger or a timer changed it.
-void SetAccessibleValue(QWidget* control, QAccessible::Role role, std::function<QString()> value);
-// Announces the values that changed since they were last announced; the dispatcher calls it
-// after each event it has passed to the stand.
-void AnnounceChangedValues();
 
 // How far a key moves a control that slides along a bar, in pixels from its Left now: Left and
 // Right one pixel, PgUp `pageUp` (PgDn as far the other way), Home and End to the Lefts

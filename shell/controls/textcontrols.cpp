@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "shell/controls/application.h"
+#include "shell/controls/screenreader.h"
 
 // ---------------------------------------------------------------- TEdit
 
@@ -80,8 +81,10 @@ void TLabel::SetCaption(const QString& c) {
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setText(shown);
     if (autoSize_) adjustSize();
-    // Screen readers hear a changed caption (the verdict, for instance) at once.
+    // Screen readers hear a changed caption at once; a notice (the verdict) is spoken each time
+    // it is given, the same words again too.
     if (changed && Application().Announce) Application().Announce(this, QAccessible::NameChanged);
+    if (!c.isEmpty() && IsAccessibleNotice(this)) AnnounceNotice(this);
 }
 
 void TLabel::SetAutoSize(bool v) {

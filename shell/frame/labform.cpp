@@ -78,6 +78,15 @@ TLabForm::TLabForm(const QString& caption, int clientHeight) : QWidget(nullptr) 
     Button4->OnClick = [this] { Button4Click(); };
     Button5->OnClick = [this] { Button5Click(); };
     FocusFrame = new TFocusFrame(this);
+    // To a screen reader the form is one window and the pages are parts of it, named as their
+    // buttons; the focus frame is only drawn.
+    SetAccessibleRole(this, QAccessible::Window);
+    const std::pair<TPanel*, TButton*> pages[] = {{P1, Button4}, {P2, Button1}, {P3, Button2}};
+    for (const auto& [page, button] : pages) {
+        page->setAccessibleName(button->Caption());
+        SetAccessibleRole(page, QAccessible::Pane);
+    }
+    HideFromScreenReaders(FocusFrame);
     FinishTabOrder();
 }
 

@@ -1,6 +1,5 @@
 #include "shell/lesson/measurementspage.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "shell/controls/control.h"
+#include "shell/controls/screenreader.h"
 
 namespace {
 
@@ -145,6 +145,7 @@ TMeasurementsPage::TMeasurementsPage(QWidget* parent, const LessonBench& bench)
     });
     Verdict = Text(this, QString(), bold);
     Verdict->setAccessibleName(QStringLiteral("Результат проверки"));
+    SetAccessibleNotice(Verdict);
     Reason = Text(this, QString(), plain);
     Tries = Text(this, QString(), plain);
     auto* checkLine = new QHBoxLayout;
@@ -260,8 +261,7 @@ void TMeasurementsPage::ShowVerdict(bool checked, bool right, const QString& rea
     Reason->setText(right ? QString() : reason);
     Tries->setText(QStringLiteral("Проверок: %1").arg(tries));
     Verdict->setAccessibleDescription(Reason->text());
-    QAccessibleEvent alert(Verdict, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    AnnounceNotice(Verdict);
 }
 
 void TMeasurementsPage::Changed() {

@@ -1,6 +1,5 @@
 #include "shell/lesson/startform.h"
 
-#include <QAccessible>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +9,7 @@
 
 #include "shell/base/lesson.h"
 #include "shell/controls/control.h"
+#include "shell/controls/screenreader.h"
 
 namespace {
 
@@ -52,6 +52,7 @@ TLessonStartForm::TLessonStartForm(QWidget* parent, const QString& benchTitle, c
     Message->setWordWrap(true);
     Message->setStyleSheet(QStringLiteral("color: #c00000"));
     Message->setAccessibleName(QStringLiteral("Сообщение"));
+    SetAccessibleNotice(Message);
 
     StartButton = new QPushButton(QStringLiteral("Начать"), this);
     StartButton->setDefault(true);
@@ -121,8 +122,7 @@ void TLessonStartForm::accept() {
         QLineEdit* fields[] = {CodeField, NameField, GroupField, VariantField};
         fields[which]->setFocus(Qt::OtherFocusReason);
         fields[which]->selectAll();
-        QAccessibleEvent alert(Message, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
+        AnnounceNotice(Message);
         return;
     }
     identity_ = *id;

@@ -65,5 +65,26 @@ TEST(RulerDragRule, NoPlaceItStaysInLeavesItOutsideItsFrame) {
     }
 }
 
+
+// What a screen reader hears of the ruler's place: centimetres from the lens and the axis,
+// rounded half up to the hundredth from whole pixels (a quarter millimetre each).
+TEST(RulerReading, TellsThePlaceInCentimetresFromLensAndAxis) {
+    const struct {
+        RulerPlace at;
+        const char* text;
+    } cases[] = {
+        // the form's place: zero mark at 537 + 9, lens at 458; edge at 35, axis at 247
+        {{537, 35}, "ноль линейки 2,20 см правее линзы, край 5,30 см выше оси"},
+        {{536, 35}, "ноль линейки 2,18 см правее линзы, край 5,30 см выше оси"},  // 87 px
+        {{448, 246}, "ноль линейки 0,03 см левее линзы, край 0,03 см выше оси"},  // 1 px each
+        {{449, 247}, "ноль линейки против линзы, край на оси"},
+        {{-300, 488}, "ноль линейки 18,73 см левее линзы, край 6,03 см ниже оси"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RulerReadingText(ReadRuler(c.at, 458, 247)), QString::fromUtf8(c.text));
+    }
+}
+
 }  // namespace
 }  // namespace focuslab

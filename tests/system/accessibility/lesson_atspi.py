@@ -6,13 +6,16 @@ action, as an assistive tool does), waits until the window's name tells the less
 every object of the application, hidden ones included: its name, description, text and value.
 The read-out named <field name> must hold <field text> (so the tree read is the bench's), and
 none of the <secret> numbers (the hidden value, in every way it may be written) may be found
-anywhere. Every wait polls with a deadline. Exit code 0 when all holds.
+anywhere. Then «Проверить» of the page «Измерения», pressed twice on the empty table, must be
+spoken twice: a notice shown with the same verdict each time. Every wait polls with a deadline.
+Exit code 0 when all holds.
 """
 import re
 import sys
-import time
 
 import pyatspi
+
+from atspi_client import application, wait_for, walk
 
 stand, field_name, field_text, *secrets = sys.argv[1:]
 FORM = 'Лабораторная работа (урок)'
@@ -20,37 +23,6 @@ FORM = 'Лабораторная работа (урок)'
 
 def log(text):
     print(f'atspi lesson {stand}: {text}', flush=True)
-
-
-def wait_for(seconds, probe):
-    deadline = time.monotonic() + seconds
-    while True:
-        try:
-            found = probe()
-        except Exception:  # an object that went away while it was read
-            found = None
-        if found:
-            return found
-        if time.monotonic() > deadline:
-            return None
-        time.sleep(0.2)
-
-
-def walk(obj, depth=0):
-    yield obj
-    if depth > 30:
-        return
-    for i in range(obj.childCount):
-        child = obj.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child, depth + 1)
-
-
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == stand:
-            return app
-    return None
 
 
 def readable(obj):
@@ -70,7 +42,7 @@ def readable(obj):
 
 
 def main():
-    app = wait_for(60, application)
+    app = wait_for(60, lambda: application(stand))
     if not app:
         log('the program is not on the accessibility bus within 60 s')
         return 1
@@ -126,6 +98,31 @@ def main():
         return 1
     log(f'«{field_name}» reads {shown!r}; {len(texts)} texts on the bus, none with '
         + ', '.join(secrets))
+
+    shown_notices = []
+
+    def keep(event):
+        if event.detail1 == 1 and event.source.getRoleName() == 'notification':
+            shown_notices.append(event.source.name)
+    pyatspi.Registry.registerEventListener(keep, 'object:state-changed:showing')
+    page_button = next(o for o in walk(app) if o.getRoleName() == 'push button'
+                       and o.name == 'Измерения')
+    page_button.queryAction().doAction(0)
+    check = wait_for(20, lambda: next(
+        (o for o in walk(app) if o.getRoleName() == 'push button' and o.name == 'Проверить'
+         and o.getState().contains(pyatspi.STATE_SHOWING)), None))
+    if not check:
+        log('no «Проверить» showing on the page «Измерения»')
+        return 1
+    for press in (1, 2):
+        check.queryAction().doAction(0)
+        if not wait_for(20, lambda: len(shown_notices) >= press):
+            log(f'press {press} of «Проверить»: no notice spoken within 20 s')
+            return 1
+    if shown_notices[0] != shown_notices[1] or not shown_notices[0].startswith('Неверно'):
+        log(f'the two checks were spoken as {shown_notices}')
+        return 1
+    log(f'«Проверить» pressed twice: «{shown_notices[0]}» spoken twice')
     return 0
 
 

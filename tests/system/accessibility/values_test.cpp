@@ -1,6 +1,7 @@
 // Screen readers on the scene controls: the role, the Russian name and the value of the cursor,
-// the spin button, the maxima, the knob and the ruler read through QAccessible, and a value
-// change announced at every change, by key or by mouse.
+// the spin button, the knob and the ruler read through QAccessible, with the numbers of their
+// value interface, a value change announced at every change, by key or by mouse, and the maxima
+// as one list of the drawn ones whose chosen item is the selected one.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -25,6 +26,7 @@ struct ValueChanges {
             if (e == QAccessible::ValueChanged)
                 events.append(
                     {o, QAccessible::queryAccessibleInterface(o)->text(QAccessible::Value)});
+            if (e == QAccessible::Selection) selections.append(o);
         };
     }
     ~ValueChanges() { Application().Announce = previous; }
@@ -36,7 +38,16 @@ struct ValueChanges {
     }
     std::function<void(QObject*, QAccessible::Event)> previous;
     QList<QPair<QObject*, QString>> events;
+    QList<QObject*> selections;
 };
+
+// The numbers of a control's value interface: current, minimum, maximum, step.
+std::vector<double> Numbers(QWidget* w) {
+    QAccessibleValueInterface* v = QAccessible::queryAccessibleInterface(w)->valueInterface();
+    if (!v) return {};
+    return {v->currentValue().toDouble(), v->minimumValue().toDouble(),
+            v->maximumValue().toDouble(), v->minimumStepSize().toDouble()};
+}
 
 QString Value(QWidget* w) {
     return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Value);
@@ -63,15 +74,16 @@ TEST(AccessibleValues, GratingStandTellsRoleNameAndValueAndAnnouncesEveryChange)
         QWidget* control;
         QAccessible::Role role;
         QString value;
+        std::vector<double> numbers;
     } start[] = {
-        {f->Img_vizir, QAccessible::Slider, QStringLiteral("λ = 380 нм")},
-        {f->SpinButton1, QAccessible::SpinBox, QStringLiteral("d = 1,0·10⁻⁵ м")},
-        {f->TargetUp[1], QAccessible::List, QStringLiteral("порядок k = 1")},
+        {f->Img_vizir, QAccessible::Slider, QStringLiteral("λ = 380 нм"), {380, 380, 760, 1}},
+        {f->SpinButton1, QAccessible::SpinBox, QStringLiteral("d = 1,0·10⁻⁵ м"), {1, 1, 3, 0.1}},
     };
     for (const auto& s : start) {
         SCOPED_TRACE(Name(s.control).toStdString());
         EXPECT_EQ(Role(s.control), s.role);
         EXPECT_EQ(Value(s.control), s.value);
+        EXPECT_EQ(Numbers(s.control), s.numbers);
         EXPECT_TRUE(Name(s.control).contains(QRegularExpression(QStringLiteral("[а-я]"))));
     }
 
@@ -95,15 +107,40 @@ TEST(AccessibleValues, GratingStandTellsRoleNameAndValueAndAnnouncesEveryChange)
     QTest::mouseClick(f->SpinButton1, Qt::LeftButton, {}, QPoint(10, 6));
     EXPECT_EQ(changes.Of(f->SpinButton1).last(), QStringLiteral("d = 1,2·10⁻⁵ м"));
 
-    // Choosing a maximum: the newly chosen one announces its order, the one left says nothing.
+    // The maxima: one list of the drawn ones, in order of k, the chosen one selected; choosing
+    // another by key or by mouse moves the selection and announces it on both.
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(f->TargetUp[1]);
+    QAccessibleInterface* list = item->parent();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Максимумы"));
+    EXPECT_EQ(item->role(), QAccessible::ListItem);
+    QStringList listed;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* c = list->child(i);
+        EXPECT_EQ(list->indexOfChild(c), i);
+        EXPECT_EQ(c->parent(), list);
+        listed << c->text(QAccessible::Name);
+        EXPECT_EQ(c->state().selected, c == item) << listed.last().toStdString();
+        EXPECT_FALSE(c->state().invisible) << listed.last().toStdString();
+    }
+    // d = 1,2·10⁻⁵ м and λ = 600 nm: y = k·λ·L/d is 2,5 cm an order (1,90 cm for order 1 at
+    // 380 nm and d = 1,0), and the screen reaches 5 cm: orders up to 2 on each side, no further.
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Максимум порядка минус 2"),
+                                   QStringLiteral("Максимум порядка минус 1"),
+                                   QStringLiteral("Центральный максимум, порядок 0"),
+                                   QStringLiteral("Максимум порядка 1"),
+                                   QStringLiteral("Максимум порядка 2")}));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(f->TargetUp[3])->state().invisible);
     f->TargetUp[1]->setFocus(Qt::TabFocusReason);
     Key(f.get(), Qt::Key_Right);
-    EXPECT_EQ(changes.Of(f->TargetUp[2]), QStringList{QStringLiteral("порядок k = 2")});
-    EXPECT_TRUE(changes.Of(f->TargetUp[1]).isEmpty());
-    EXPECT_EQ(Value(f->TargetUp[1]), QString());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(f->TargetUp[2])->state().selected);
+    EXPECT_FALSE(item->state().selected);
+    EXPECT_EQ(changes.selections, (QList<QObject*>{f->TargetUp[1], f->TargetUp[2]}));
     QTest::mouseClick(f->TargetDown[1], Qt::LeftButton, {},
                       QPoint(f->TargetDown[1]->width() / 2, 5));
-    EXPECT_EQ(changes.Of(f->TargetDown[1]), QStringList{QStringLiteral("порядок k = -1")});
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(f->TargetDown[1])->state().selected);
+    EXPECT_EQ(changes.selections.mid(2), (QList<QObject*>{f->TargetUp[2], f->TargetDown[1]}));
 }
 
 TEST(AccessibleValues, LensStandTellsTheDistanceOfTheKnobAndThePlaceOfTheRuler) {
@@ -114,7 +151,13 @@ TEST(AccessibleValues, LensStandTellsTheDistanceOfTheKnobAndThePlaceOfTheRuler) 
     f->Button2Click();
     EXPECT_EQ(Role(f->Img_polz), QAccessible::Slider);
     EXPECT_EQ(Value(f->Img_polz), QStringLiteral("расстояние 10,00 см"));
-    EXPECT_EQ(Role(f->Img_linej), QAccessible::Graphic);
+    EXPECT_EQ(Numbers(f->Img_polz), (std::vector<double>{10, 1, 10, 0.025}));
+    EXPECT_EQ(Role(f->Img_linej), QAccessible::Slider);
+    // The ruler as the form places it: its zero mark (column 9) at 537 + 9 in its frame, the
+    // lens at 8 + 450, 2,20 cm to the right; its edge at 35, the axis at 25 + 222, 5,30 cm above.
+    EXPECT_EQ(Value(f->Img_linej),
+              QStringLiteral("ноль линейки 2,20 см правее линзы, край 5,30 см выше оси"));
+    EXPECT_EQ(Numbers(f->Img_linej), (std::vector<double>{2.2, -18.725, 13.025, 0.025}));
 
     ValueChanges changes;
     f->Img_polz->setFocus(Qt::TabFocusReason);
@@ -131,10 +174,35 @@ TEST(AccessibleValues, LensStandTellsTheDistanceOfTheKnobAndThePlaceOfTheRuler) 
     EXPECT_EQ(changes.Of(f->Img_polz).last(), QStringLiteral("расстояние 4,50 см"));
 
     f->Img_linej->setFocus(Qt::TabFocusReason);
-    const QString before = Value(f->Img_linej);
     Key(f.get(), Qt::Key_Left);
-    EXPECT_EQ(changes.Of(f->Img_linej), QStringList{Value(f->Img_linej)});
-    EXPECT_NE(Value(f->Img_linej), before);
+    Key(f.get(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(changes.Of(f->Img_linej),
+              (QStringList{QStringLiteral("ноль линейки 2,18 см правее линзы, край 5,30 см выше оси"),
+                           QStringLiteral("ноль линейки 2,18 см правее линзы, край 5,55 см выше оси")}));
+}
+
+// The right answers of the lens stand are out of readers' reach until the check shows them.
+TEST(AccessibleValues, LensStandKeepsTheRightAnswersFromReadersUntilTheCheck) {
+    ErrorBoxRecorder rec;
+    auto f = std::make_unique<focuslab::TForm1>();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->Button2Click();
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(f->Ed_f)->parent();
+    const auto reachable = [&](QWidget* w) {
+        return group->indexOfChild(QAccessible::queryAccessibleInterface(w)) >= 0;
+    };
+    ASSERT_FALSE(f->Ed_otv_f->Text().isEmpty());
+    EXPECT_FALSE(reachable(f->Ed_otv_f));
+    EXPECT_FALSE(reachable(f->Ed_otv_o));
+    EXPECT_TRUE(KeptFromScreenReaders(f->Ed_otv_f));
+    EXPECT_TRUE(reachable(f->Ed_f));
+    f->Button6Click();
+    EXPECT_TRUE(reachable(f->Ed_otv_f));
+    EXPECT_TRUE(reachable(f->Ed_otv_o));
+    EXPECT_FALSE(KeptFromScreenReaders(f->Ed_otv_f));
+    f->Button6Click();
+    EXPECT_FALSE(reachable(f->Ed_otv_f));
 }
 
 }  // namespace
