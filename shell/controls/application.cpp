@@ -16,12 +16,11 @@ void ShowStopBoxOnActiveWindow(const QString& caption, const QString& text) {
 
 void AnnounceToScreenReaders(QObject* control, QAccessible::Event change) {
     if (change == QAccessible::ValueChanged) {
-        // The event carries the new value: the number where the control has one.
+        // The event carries the spoken value: UI Automation speaks it as it is (a notification);
+        // the AT-SPI bridge tells readers to read the control's value, text and numbers.
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
-        QAccessibleValueInterface* value = iface ? iface->valueInterface() : nullptr;
-        QAccessibleValueChangeEvent event(
-            control, value ? value->currentValue()
-                           : QVariant(iface ? iface->text(QAccessible::Value) : QString()));
+        QAccessibleValueChangeEvent event(control,
+                                          iface ? iface->text(QAccessible::Value) : QString());
         QAccessible::updateAccessibility(&event);
         return;
     }
