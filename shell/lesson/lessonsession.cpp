@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "shell/controls/controls.h"
+#include "shell/controls/screenreader.h"
 #include "shell/frame/labform.h"
 #include "shell/lesson/measurementspage.h"
 #include "shell/platform/lessonstore.h"
@@ -41,6 +42,9 @@ TLessonSession::TLessonSession(TLabForm& form, const LessonBench& bench,
     Page->setGeometry(form.P1->geometry());
     Page->setVisible(false);
     Page->SetHeading(QStringLiteral("Измерения: ") + LessonLine(identity));
+    // A part of the window to a screen reader, as the other pages are.
+    Page->setAccessibleName(QStringLiteral("Измерения"));
+    SetAccessibleRole(Page, QAccessible::Pane);
     Page->Show(record_);
     Page->OnChange = [this] { Keep(); };
     Page->OnCheck = [this] { CheckAnswer(); };

@@ -85,6 +85,10 @@ def main():
                 shown = o.queryText().getText(0, -1)
         return texts, shown
 
+    frames = [o.name for o in walk(app) if o.getRoleName() == 'frame']
+    if len(frames) != 1:
+        log(f'the lesson\'s window is not the one frame: {frames}')
+        return 1
     texts, shown = read_all()
     if shown != field_text:
         log(f'«{field_name}» reads {shown!r}, not {field_text!r}')
