@@ -356,7 +356,11 @@ QAccessibleInterface* ReaderFactory(const QString&, QObject* o) {
     if (NoticeOfAnchor(o)) return new ReaderNoticeInterface(o);
     if (!o->isWidgetType()) return nullptr;
     auto* w = static_cast<QWidget*>(o);
-    if (EntryOf(w) || HasListOrHiddenChild(w)) return new ReaderWidgetInterface(w, QtRoleOf(w));
+    // A control only kept from readers, or a notice's label, keeps Qt's own interface (a field's
+    // text once it is shown); the others are seen as registered.
+    const Entry* e = EntryOf(w);
+    if ((e && (e->value || e->role || e->list)) || HasListOrHiddenChild(w))
+        return new ReaderWidgetInterface(w, QtRoleOf(w));
     return nullptr;
 }
 

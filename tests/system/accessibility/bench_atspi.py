@@ -207,10 +207,21 @@ def focuslab_controls(app, events):
     slide(events, ruler, 'Left', start - 0.025, None, 'key Left')
     slide(events, ruler, 'shift+Left', start - 0.275, None, 'key Shift+Left')
     slide(events, ruler, drag(ruler, 40), start + 0.725, None, 'mouse drag')
-    # The right answers are not there to be read before the check.
+    # The right answers are not there to be read before the check, nor told by the fields'
+    # events when another lens is chosen (which writes them anew).
+    lens = find(app, 'text', 'Номер линзы')
+    events.clear()
+    lens.queryComponent().grabFocus()
+    wait_for(10, lambda: lens.getState().contains(pyatspi.STATE_FOCUSED))
+    xdotool('key', 'Up')
+    if not wait_for(15, lambda: events.of('object:text-changed', 'Номер линзы')):
+        fail('the lens number did not change with Up')
+    pump(1.0)
     for name in ('Правильное фокусное расстояние, см', 'Правильная оптическая сила, дптр'):
         if any(o.name == name for o in walk(app)):
             fail(f'the hidden field «{name}» is on the bus before the check')
+        if events.of('object:text-changed', name):
+            fail(f'the hidden field «{name}» told its text when another lens was chosen')
 
 
 # ---------------------------------------------------------------- the verdict
@@ -243,9 +254,14 @@ def verdict_spoken_twice(app, events, answer_fields, button_name, wrong):
             button = find(app, 'push button', button_name)
     if stand == 'focuslab':
         press(button)
-        if not wait_for(10, lambda: any(o.name == 'Правильное фокусное расстояние, см'
-                                        for o in walk(app))):
-            fail('the right answer shown after the check is not read')
+        shown = lambda: next((o for o in walk(app) if o.name == 'Правильное фокусное расстояние, см'
+                              and showing(o)), None)
+        if not wait_for(10, shown):
+            fail('the right answer shown after the check is not on the bus')
+        elif not re.fullmatch(r'\d+', shown().queryText().getText(0, -1)):
+            fail(f'the right answer shown reads {shown().queryText().getText(0, -1)!r}')
+        else:
+            log(f'after the check the right answer is read: «{shown().queryText().getText(0, -1)}»')
 
 
 # ---------------------------------------------------------------- GetAll
@@ -326,7 +342,7 @@ def main():
         fail('no page «Эксперимент» showing after its button')
         return 1
     events = Events('object:property-change:accessible-value', 'object:state-changed:showing',
-                    'object:state-changed:selected')
+                    'object:state-changed:selected', 'object:text-changed')
     if stand == 'spectrolab':
         spectrolab_controls(app, events)
         verdict_spoken_twice(app, events, ['Ответ: длина световой волны, нм'], 'Проверить', '500')
