@@ -201,9 +201,9 @@ public:
     void Event(QAccessibleEvent* event);
     void Sync();
     void Act(const std::string& id, bool focus);
+    void Schedule();
 
 private:
-    void Schedule();
     void Walk(QAccessibleInterface* iface, const std::string& key, const std::string& parent,
               const QRect& parentRect, QObject* owner, std::vector<int> path, int depth);
     void Apply(const Found& f);
@@ -254,6 +254,11 @@ void OnCopyClick(val event) {
     if (target["id"].isString()) Mirror::Get().Act(target["id"].as<std::string>(), false);
 }
 
+// The page scrolled or resized: the copy follows the canvas.
+void OnPageMoved(val) {
+    Mirror::Get().Schedule();
+}
+
 void OnCopyFocus(val event) {
     const val target = event["target"];
     if (target["id"].isString()) Mirror::Get().Act(target["id"].as<std::string>(), true);
@@ -262,6 +267,7 @@ void OnCopyFocus(val event) {
 EMSCRIPTEN_BINDINGS(lab_access_mirror) {
     emscripten::function("labMirrorClick", &OnCopyClick);
     emscripten::function("labMirrorFocus", &OnCopyFocus);
+    emscripten::function("labMirrorMoved", &OnPageMoved);
 }
 
 void Mirror::Start() {
@@ -276,7 +282,9 @@ void Mirror::Start() {
     container_ = document_.call<val>("createElement", val("div"));
     container_.set("id", "lab-access-mirror");
     val style = container_["style"];
-    style.set("position", "absolute");
+    // Fixed to the viewport, the copy never adds to what the page can scroll, which would move
+    // the window under a pointer between a look and a click.
+    style.set("position", "fixed");
     style.set("opacity", "0");
     style.set("pointerEvents", "none");
     style.set("overflow", "hidden");
@@ -290,6 +298,9 @@ void Mirror::Start() {
     canvas_["parentNode"].call<void>("insertBefore", container_, canvas_["nextSibling"]);
     container_.call<void>("addEventListener", val("click"), val::module_property("labMirrorClick"));
     container_.call<void>("addEventListener", val("focusin"), val::module_property("labMirrorFocus"));
+    for (const char* moved : {"scroll", "resize"})
+        val::global("window").call<void>("addEventListener", val(moved),
+                                         val::module_property("labMirrorMoved"));
     // The canvas takes every key and passes it to the bench: to a reader it is an application.
     canvas_.call<void>("setAttribute", val("role"), val("application"));
 
@@ -442,11 +453,9 @@ void Mirror::Walk(QAccessibleInterface* iface, const std::string& key, const std
 }
 
 void Mirror::PlaceContainer() {
-    // The canvas's box in the page's coordinates; Qt's screen is the canvas.
+    // The canvas's box in the viewport; Qt's screen is the canvas.
     const val box = canvas_.call<val>("getBoundingClientRect");
-    const val window = val::global("window");
-    const double rect[4] = {box["left"].as<double>() + window["scrollX"].as<double>(),
-                            box["top"].as<double>() + window["scrollY"].as<double>(),
+    const double rect[4] = {box["left"].as<double>(), box["top"].as<double>(),
                             box["width"].as<double>(), box["height"].as<double>()};
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect geometry = screen ? screen->geometry() : QRect();
