@@ -120,7 +120,7 @@ void TForm1::DescribeValues() {
         QStringLiteral("Максимумы"), maxima,
         [this](QWidget* target) {
             for (std::int32_t k = -kHighestOrder; k <= kHighestOrder; ++k)
-                if (TargetOf(k) == target) return on_scale[k + kHighestOrder];
+                if (TargetOf(k) == target) return OnScaleAt(k, drawn_lambda);
             return false;
         },
         [this] { return static_cast<QWidget*>(TargetOf(order_k)); });
@@ -300,8 +300,7 @@ void TForm1::paint_st() {
     PlaceTargets(spacing);
     // 30.-34.
     DrawChosenMaximum(scene, lambdaR);
-    for (std::int32_t k = -kHighestOrder; k <= kHighestOrder; ++k)
-        on_scale[k + kHighestOrder] = OnScale(k);
+    drawn_lambda = lambdaR;
 }
 
 // 3.-5. The envelope strip's column 80 above and below the envelope: rows 0..c and
@@ -585,7 +584,10 @@ void TForm1::ChooseOrder(std::int32_t k) {
 }
 
 bool TForm1::OnScale(std::int32_t k) {
-    const std::int32_t lambda = MaximaWavelength();
+    return OnScaleAt(k, MaximaWavelength());
+}
+
+bool TForm1::OnScaleAt(std::int32_t k, std::int32_t lambda) const {
     return !BeyondScale(
         ChosenOffset(static_cast<double>(StrToFloat(HeightText(k, lambda, grating_d)))));
 }

@@ -23,9 +23,9 @@ public:
     double grating_d = 1.0;          // grating constant in units of 1e-5 m (1.0..3.0)
     std::int32_t order_k = 1;        // order of the chosen maximum (-8..8), positive above the axis
     std::int32_t max_width[9] = {};  // bar width in pixels of the maxima of order +-j
-    // Whether each order, -8..8, lay within the scale at the last redraw: the maxima a pupil can
-    // choose, as screen readers list them.
-    bool on_scale[2 * kHighestOrder + 1] = {};
+    // The wavelength the maxima were last drawn for, nm: screen readers list the maxima on the
+    // scale for it (without reading the field, which may hold anything since).
+    std::int32_t drawn_lambda = kShortestWave;
     std::int32_t axis_y = 223;       // scene row of the optical axis
     std::int32_t base_order = 1;     // the order whose height sets the spacing of all bars
     std::int32_t arrow_stop = 0;     // 2: a held arrow's repeat ran into the end of the bar
@@ -105,6 +105,7 @@ private:
     TImage* TargetOf(std::int32_t k) const { return k >= 0 ? TargetUp[k] : TargetDown[-k]; }
     // Whether paint_st accepts order k as the chosen maximum: its height lies on the scale.
     bool OnScale(std::int32_t k);
+    bool OnScaleAt(std::int32_t k, std::int32_t lambda) const;
     // The chosen maximum's target is the one Tab stop of the maxima; it keeps the focus when
     // the choice moves on.
     void MoveMaximaStop();

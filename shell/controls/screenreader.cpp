@@ -48,6 +48,7 @@ struct ReaderList {
     std::vector<QWidget*> announcedItems;  // the items shown when last announced
     QWidget* announcedChosen = nullptr;
     QPointer<QWidget> parent;
+    bool read = false;  // a reader has asked for the list
 
     std::vector<QWidget*> ShownItems() const {
         std::vector<QWidget*> out;
@@ -352,7 +353,12 @@ private:
 };
 
 QAccessibleInterface* ReaderFactory(const QString&, QObject* o) {
-    if (ListOfAnchor(o)) return new ReaderListInterface(o);
+    if (ReaderList* l = ListOfAnchor(o)) {
+        l->read = true;
+        l->announcedItems = l->ShownItems();
+        l->announcedChosen = l->chosen();
+        return new ReaderListInterface(o);
+    }
     if (NoticeOfAnchor(o)) return new ReaderNoticeInterface(o);
     if (!o->isWidgetType()) return nullptr;
     auto* w = static_cast<QWidget*>(o);
@@ -446,8 +452,6 @@ void SetAccessibleList(const QString& name, std::vector<QWidget*> items,
     for (QWidget* w : items) list->items.emplace_back(w);
     list->shown = std::move(shown);
     list->chosen = std::move(chosen);
-    list->announcedItems = list->ShownItems();
-    list->announcedChosen = list->chosen();
     ReaderList* l = list.get();
     std::erase_if(Lists(), [](const auto& x) { return !x->anchor; });
     Lists().push_back(std::move(list));
@@ -502,6 +506,8 @@ void AnnounceChangedValues() {
     }
     if (!Application().Announce) return;
     for (auto& l : Lists()) {
+        // Telling which items show takes work: a list is followed once a reader has read it.
+        if (!l->read) continue;
         const std::vector<QWidget*> shown = l->ShownItems();
         if (shown != l->announcedItems) {
             for (const QPointer<QWidget>& w : l->items) {
