@@ -32,10 +32,9 @@
 const fs = require('node:fs');
 const http = require('node:http');
 const net = require('node:net');
-const os = require('node:os');
 const path = require('node:path');
 const { startChromium, loadedWithin } = require('./cdp.cjs');
-const { serve, spawnGroup, launchListening, endBrowser, connect, sleep, waitFor, decodePng, compareShot } = require('./support.cjs');
+const { serve, spawnGroup, launchListening, freshProfile, endBrowser, connect, sleep, waitFor, decodePng, compareShot } = require('./support.cjs');
 
 // The keys by name: the character WebDriver sends for each, and the key code and text a
 // DevTools key event carries.
@@ -188,7 +187,7 @@ const firefoxPrefs = {
 };
 
 async function firefox() {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lab-firefox-'));
+    const profile = freshProfile('lab-firefox');
     fs.writeFileSync(path.join(profile, 'user.js'),
                      Object.entries(firefoxPrefs).map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});\n`).join(''));
     let browser, bidi;
@@ -297,7 +296,7 @@ function request(port, method, urlPath, body) {
 async function webkit({ deviceScaleFactor }) {
     // WebKitGTK takes its pixel ratio from GDK_SCALE when it starts, in whole device pixels.
     if (!Number.isInteger(deviceScaleFactor)) throw new Error(`WebKitGTK cannot draw ${deviceScaleFactor} device pixels a pixel`);
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lab-webkit-'));
+    const profile = freshProfile('lab-webkit');
     const env = { ...process.env, GDK_SCALE: String(deviceScaleFactor),
                   XDG_CACHE_HOME: path.join(profile, 'cache'), XDG_DATA_HOME: path.join(profile, 'data'),
                   XDG_CONFIG_HOME: path.join(profile, 'config') };

@@ -3,9 +3,7 @@
 // opened in it whose console lines and errors are kept.
 'use strict';
 const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { serve, launchListening, endBrowser, connect, sleep, waitFor, decodePng, compareShot } = require('./support.cjs');
+const { serve, launchListening, freshProfile, endBrowser, connect, sleep, waitFor, decodePng, compareShot } = require('./support.cjs');
 
 function launchChromium(profile) {
     const args = ['--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check',
@@ -38,7 +36,7 @@ const warmUpPage = 'data:text/html,<canvas id=c></canvas><script>c.getContext("w
 // kind of every dialog the page opened (each is answered with OK at once); close() ends
 // Chromium and removes its profile.
 async function startChromium() {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lab-chromium-'));
+    const profile = freshProfile('lab-chromium');
     let chromium, cdp;
     const close = () => endBrowser(cdp, chromium && chromium.proc, profile);
     try {

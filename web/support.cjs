@@ -49,9 +49,11 @@ function serve(dir, { prelude = null } = {}) {
     }));
 }
 
-// The process groups started here and not yet ended: they are killed when this process exits,
-// however it ends, so that no browser outlives its test.
+// The process groups started here and not yet ended, and the browser profiles not yet removed:
+// when this process exits, however it ends, the groups are killed and the profiles removed, so
+// that no browser outlives its test.
 const groups = new Set();
+const profiles = new Set();
 process.on('exit', () => {
     for (const proc of groups) {
         try {
@@ -60,6 +62,7 @@ process.on('exit', () => {
             // The group has gone already.
         }
     }
+    for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
 });
 for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) process.once(signal, () => process.exit(128 + os.constants.signals[signal]));
 
@@ -109,12 +112,20 @@ function killGroup(proc) {
     return ended;
 }
 
+// A new empty folder for a browser's profile, named <prefix>-<random> in the temporary folder.
+function freshProfile(prefix) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), `${prefix}-`));
+    profiles.add(dir);
+    return dir;
+}
+
 // Ends a browser: its control connection, its process group, then its profile once it has
 // stopped writing there. Any of them may be missing (a browser that failed to start).
 async function endBrowser(connection, proc, profile) {
     if (connection) connection.close();
     if (proc) await killGroup(proc);
     fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    profiles.delete(profile);
 }
 
 // A JSON command channel over a WebSocket, as Chromium's DevTools protocol and WebDriver BiDi
@@ -225,4 +236,4 @@ function compareShot(scenecompare, reference, rect, shot, diff) {
     }
 }
 
-module.exports = { serve, spawnGroup, launchListening, killGroup, endBrowser, connect, sleep, waitFor, decodePng, compareShot };
+module.exports = { serve, spawnGroup, launchListening, killGroup, freshProfile, endBrowser, connect, sleep, waitFor, decodePng, compareShot };
