@@ -18,13 +18,27 @@ function(lab_web_program target)
     qt_import_plugins(${target} EXCLUDE Qt6::QGifPlugin Qt6::QICOPlugin)
 endfunction()
 
+# lab_write_main(<file> <stands>...): the main() of a program holding <stands>, each one's
+# LabProgram from its program.cpp, into <file> of the current binary folder.
+function(lab_write_main file)
+    set(LAB_MAIN_STANDS ${ARGN})
+    set(LAB_MAIN_DECLARATIONS "")
+    set(LAB_MAIN_PROGRAMS "")
+    foreach(stand IN LISTS ARGN)
+        string(APPEND LAB_MAIN_DECLARATIONS "namespace ${stand} {\nLabProgram Program();\n}\n")
+        list(APPEND LAB_MAIN_PROGRAMS "${stand}::Program")
+    endforeach()
+    list(JOIN LAB_MAIN_PROGRAMS ", " LAB_MAIN_PROGRAMS)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/stand_main.cpp.in ${file} @ONLY)
+endfunction()
+
 # lab_add_stand(<name> MODEL <sources> STAND <sources>) in the stand's own folder:
 #   <name>_model  the stand's formulas and state rules: QtCore and the shell's base alone, so
 #                 their tests need no GUI;
 #   <name>_stand  the form and its handlers (everything but main()), with every picture of
 #                 assets/<name>/ embedded as ":/<name>/<Control>.<ext>"; tests and benchmarks
 #                 link the same form;
-#   <name>        the program.
+#   <name>        the program (on the desktop; in the browser every stand is in labbenches).
 function(lab_add_stand name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "MODEL;STAND")
     add_library(${name}_model STATIC ${arg_MODEL})
@@ -38,12 +52,26 @@ function(lab_add_stand name)
         BASE ${PROJECT_SOURCE_DIR}/assets
         FILES ${assets})
 
-    if(EMSCRIPTEN)
-        # In the browser: the page, its loader and the program (<name>.html, .js, .wasm).
-        qt_add_executable(${name} main.cpp)
-        lab_web_program(${name})
-    else()
-        add_executable(${name} main.cpp)
+    # The program's main(), the same for every stand: the stand's LabProgram (program.cpp).
+    # In the browser the stands are one program (lab_add_web_program).
+    if(NOT EMSCRIPTEN)
+        lab_write_main(${name}_main.cpp ${name})
+        add_executable(${name} ${CMAKE_CURRENT_BINARY_DIR}/${name}_main.cpp)
+        target_link_libraries(${name} PRIVATE ${name}_stand)
     endif()
-    target_link_libraries(${name} PRIVATE ${name}_stand)
+endfunction()
+
+# lab_add_web_program(): in the browser, one program holds every stand (labbenches.html, .js,
+# .wasm), so that a class opening several benches downloads Qt once; each bench's page names
+# its stand (the page's LAB_STAND).
+function(lab_add_web_program)
+    lab_write_main(labbenches_main.cpp ${LAB_STANDS})
+    qt_add_executable(labbenches ${CMAKE_CURRENT_BINARY_DIR}/labbenches_main.cpp)
+    lab_web_program(labbenches)
+    # Qt's loader sets the page's environment (LAB_STAND) through the module's ENV, which the
+    # module exports only when asked.
+    set_target_properties(labbenches PROPERTIES QT_WASM_EXTRA_EXPORTED_METHODS ENV)
+    foreach(stand IN LISTS LAB_STANDS)
+        target_link_libraries(labbenches PRIVATE ${stand}_stand)
+    endforeach()
 endfunction()

@@ -1,7 +1,8 @@
 // node bench.cjs <site dir> <bench dir> [runs]
 // The browser build's figures, as JSON on stdout and a table on stderr:
-// - the download of each bench's page: its program (.wasm), its script (.js) and Qt's loader,
-//   uncompressed, gzip (level 9) and brotli (quality 11), as a web server would send them;
+// - the download of both benches' pages with the one program they share (labbenches.wasm and
+//   .js) and Qt's loader, uncompressed, gzip (level 9) and brotli (quality 11), as a web server
+//   would send them, and the script that carries the program to pages opened from the disk;
 // - the first frame: from the start of the navigation to the moment the window's first picture
 //   goes to the screen, for each bench and for a bare Qt window of the same size built the
 //   same way (<bench dir>/startup_bare); each run in a fresh headless Chromium (no program
@@ -41,23 +42,27 @@ const firstFrameProbe = `(() => {
     }
 })();`;
 
-function sizes(dir, name) {
-    const files = [`${name}.wasm`, `${name}.js`, 'qtloader.js', `${name}.html`];
-    const total = { raw: 0, gzip: 0, brotli: 0 };
-    const wasm = {};
+function compressed(data) {
+    return {
+        raw: data.length,
+        gzip: zlib.gzipSync(data, { level: 9 }).length,
+        brotli: zlib.brotliCompressSync(data, {
+            params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+                      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length } }).length,
+    };
+}
+
+// What the pair of pages downloads, in all and its program alone; the script for the disk.
+function sizes(dir) {
+    const files = ['labbenches.wasm', 'labbenches.js', 'qtloader.js', ...stands.map((s) => `${s}.html`)];
+    const pair = { raw: 0, gzip: 0, brotli: 0 };
+    let wasm = null;
     for (const f of files) {
-        const data = fs.readFileSync(path.join(dir, f));
-        const one = {
-            raw: data.length,
-            gzip: zlib.gzipSync(data, { level: 9 }).length,
-            brotli: zlib.brotliCompressSync(data, {
-                params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
-                          [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length } }).length,
-        };
-        if (f.endsWith('.wasm')) Object.assign(wasm, one);
-        for (const k of Object.keys(total)) total[k] += one[k];
+        const one = compressed(fs.readFileSync(path.join(dir, f)));
+        if (f.endsWith('.wasm')) wasm = one;
+        for (const k of Object.keys(pair)) pair[k] += one[k];
     }
-    return { wasm, page: total };
+    return { wasm, pair, disk: compressed(fs.readFileSync(path.join(dir, 'labbenches-disk.js'))) };
 }
 
 // The first frame of each page of `pages` ({ name: [dir, file] }), the pages taking turns.
@@ -117,8 +122,7 @@ async function redraw() {
 }
 
 async function main() {
-    const result = { sizes: {}, firstFrame: {}, redraw: null };
-    for (const s of stands) result.sizes[s] = sizes(site, s);
+    const result = { sizes: sizes(site), firstFrame: {}, redraw: null };
     const pages = { bare: [benchDir, 'startup_bare.html'] };
     for (const s of stands) pages[s] = [site, `${s}.html`];
     result.firstFrame = await firstFrames(pages);
@@ -126,11 +130,14 @@ async function main() {
         result.firstFrame[s].timesBare = +(result.firstFrame[s].medianMs / result.firstFrame.bare.medianMs).toFixed(2);
     result.redraw = await redraw();
     console.log(JSON.stringify(result, null, 2));
-    const mb = (n) => (n / 1e6).toFixed(2);
+    const mib = (n) => (n / 1048576).toFixed(2);
+    const z = result.sizes;
+    console.error(`both pages: ${mib(z.pair.raw)} MiB, gzip ${mib(z.pair.gzip)} MiB, brotli ${mib(z.pair.brotli)} MiB ` +
+                  `(the program ${mib(z.wasm.raw)} MiB, gzip ${mib(z.wasm.gzip)}, brotli ${mib(z.wasm.brotli)}); ` +
+                  `the disk's script ${mib(z.disk.raw)} MiB, gzip ${mib(z.disk.gzip)} MiB`);
     for (const s of stands) {
-        const z = result.sizes[s], f = result.firstFrame[s];
-        console.error(`${s}: page ${mb(z.page.raw)} MB, gzip ${mb(z.page.gzip)} MB, brotli ${mb(z.page.brotli)} MB; ` +
-                      `first frame ${f.medianMs} ms (${f.timesBare} x the bare window's ${result.firstFrame.bare.medianMs} ms)`);
+        const f = result.firstFrame[s];
+        console.error(`${s}: first frame ${f.medianMs} ms (${f.timesBare} x the bare window's ${result.firstFrame.bare.medianMs} ms)`);
         const r = result.redraw[s];
         for (const [k, v] of Object.entries(r))
             if (typeof v === 'object') console.error(`  redraw ${k}: ${v.us} us, ${v.timesFill} x the fill's ${r.fillFloorUs} us`);

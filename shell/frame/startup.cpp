@@ -1,6 +1,7 @@
 #include "shell/frame/startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVector>
@@ -215,14 +216,11 @@ double FitScale(QSize client, QSize available, double desktopRatio) {
     return std::max(1.0, stepped / desktopRatio);
 }
 
-double PageFitScale(QSize frame, QSizeF viewport, double devicePixelRatio) {
-    if (frame.isEmpty() || viewport.isEmpty() || devicePixelRatio <= 0) return 1.0;
-    const double fit =
-        std::min(viewport.width() / frame.width(), viewport.height() / frame.height());
-    if (fit >= 1.0) return 1.0;
-    // The smallest scale that still gives each window pixel a device pixel.
-    const double least = std::ceil(kScaleStep / devicePixelRatio) / kScaleStep;
-    return std::min(1.0, std::max(least, std::floor(fit * kScaleStep) / kScaleStep));
+double PageFitScale(QSize window, QSizeF room) {
+    if (window.isEmpty() || room.isEmpty()) return 1.0;
+    const double fit = std::min(room.width() / window.width(), room.height() / window.height());
+    if (fit >= 1.0) return std::min(kMaxScale, std::floor(fit));
+    return std::max(kMinScale, std::floor(fit * kScaleStep) / kScaleStep);
 }
 
 QString NoDisplayMessage(const QString& program, const QString& x11Display,
@@ -358,6 +356,7 @@ int RunLabProgram(int argc, char** argv, const LabProgram& program) {
     std::unique_ptr<QApplication> app = WithPlatformStartGuard(
         program.name, [&] { return std::make_unique<QApplication>(argc, argv); });
     InitLabApplication();
+    FitWindowToPage(QSize(kClientWidth, program.clientHeight));
     std::unique_ptr<TLabForm> form = program.makeForm();
     {
         PlatformMessageHold hold(program.name, true);
@@ -378,4 +377,28 @@ int RunLabProgram(int argc, char** argv, const LabProgram& program) {
     const int code = RunLabLoop();
     form.reset();
     return code;
+}
+
+int ChooseStand(const QStringList& names, const QString& wanted, const QString& fileName) {
+    if (names.size() == 1) return 0;
+    if (!wanted.isEmpty()) return static_cast<int>(names.indexOf(wanted));
+    return static_cast<int>(names.indexOf(QFileInfo(fileName).completeBaseName()));
+}
+
+int RunLabPrograms(int argc, char** argv, std::initializer_list<LabProgram (*)()> stands) {
+    std::vector<LabProgram> programs;
+    QStringList names;
+    for (LabProgram (*stand)() : stands) {
+        programs.push_back(stand());
+        names << programs.back().name;
+    }
+    const QString wanted = qEnvironmentVariable("LAB_STAND");
+    const int chosen = ChooseStand(names, wanted, ProgramFileName());
+    if (chosen < 0) {
+        PrintLine(stderr, QStringLiteral("%1: нет стенда «%2»; стенды этой программы: %3")
+                              .arg(ProgramName(argv), wanted.isEmpty() ? ProgramFileName() : wanted,
+                                   names.join(QStringLiteral(", "))));
+        return 2;
+    }
+    return RunLabProgram(argc, argv, programs[static_cast<size_t>(chosen)]);
 }

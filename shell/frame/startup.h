@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -43,13 +44,14 @@ inline const QMargins kFrameAllowance(4, 36, 4, 4);
 // plain size.
 double FitScale(QSize client, QSize available, double desktopRatio);
 
-// The scale at which a window whose frame is `frame` fits in a browser page of `viewport` CSS
-// pixels on a screen of `devicePixelRatio` device pixels a CSS pixel: 1 where it fits as it is,
-// else the largest whole number of sixteenths below the fit, as the desktop's fit steps, but
-// never so small that the screen has less than one device pixel for each of the window's
-// pixels (there the page scrolls the rest). The page is never enlarged: the browser's own zoom
-// does that.
-double PageFitScale(QSize frame, QSizeF viewport, double devicePixelRatio);
+// The scale at which a window of `window` pixels shows in `room` CSS pixels of a browser page
+// (the page less the frame the page draws around the window): where the room is smaller, the
+// largest whole number of sixteenths at which the window fits, as the desktop's fit steps, down
+// to kMinScale (below, the page scrolls the rest); where it is larger, the window at its own
+// size or the largest whole multiple that fits, up to kMaxScale. A whole multiple or a sixteenth
+// keeps every window pixel on the same place of the page whichever way it is computed, so
+// nothing is smoothed.
+double PageFitScale(QSize window, QSizeF room);
 
 // The one Russian line shown when no window can be opened.
 QString NoDisplayMessage(const QString& program, const QString& x11Display,
@@ -73,6 +75,11 @@ struct LabProgram {
     std::function<QString(const QString& code)> lessonKey;
 };
 
+// Which of the stands `names` a program holding them runs: the only one; else the one `wanted`
+// names (the page's LAB_STAND); else, with nothing wanted, the one whose name the program's file
+// (the page) bears. -1 when none fits.
+int ChooseStand(const QStringList& names, const QString& wanted, const QString& fileName);
+
 // Chooses the scale the options ask for and sets it for the application about to be created
 // (QT_SCALE_FACTOR); `fit` opens a first, window-less connection to the display to read the
 // available geometry of the screen the window will open on, and before that connection closes
@@ -84,3 +91,7 @@ double ApplyStartScale(const StartOptions& options, int clientHeight, int argc, 
 // The whole program: options, fonts, scale, application, window, message loop. Returns the
 // exit code.
 int RunLabProgram(int argc, char** argv, const LabProgram& program);
+
+// The main() of a program holding one or more stands: RunLabProgram for the one ChooseStand
+// picks, or one Russian line and exit code 2 when none fits.
+int RunLabPrograms(int argc, char** argv, std::initializer_list<LabProgram (*)()> stands);

@@ -31,9 +31,14 @@ void PrintLine(std::FILE* to, const QString& text);
 // A message box of its own, before any window exists, for a program with nowhere to print.
 void ShowBoxWithoutWindow(const QString& text, const QString& title, bool error);
 
+// In a browser, scales the screen so that a window with a client area of `client` pixels fits
+// the page (PageFitScale), from before the window is shown; PlaceLabWindow keeps the fit as the
+// page changes size. A desktop leaves the scale to --scale.
+void FitWindowToPage(QSize client);
+
 // Places the program's main window once it is shown. A desktop leaves that to its window
-// manager; a browser page centres the window, keeps it centred as the page changes size, and
-// where the page is smaller lets it scroll, or lets a tablet's browser scale it down.
+// manager; a browser page centres the window and keeps it centred as the page changes size,
+// the page scrolling where it is smaller than the window even at the smallest scale.
 void PlaceLabWindow(QWidget& window);
 
 // Makes the stands draw with the fonts their forms declare, whatever else the machine has:

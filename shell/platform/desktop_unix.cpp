@@ -133,6 +133,8 @@ bool PinLabFonts() {
 }
 
 // The window manager places the window.
+void FitWindowToPage(QSize) {}
+
 void PlaceLabWindow(QWidget&) {}
 
 void DisplayHold::Keep(const char* displayName) {

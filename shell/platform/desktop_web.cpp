@@ -1,6 +1,7 @@
 // The desktop in a browser: the lab's own calculator, no program file, the browser's console for
 // output, the Liberation Sans faces from the program's own resources, no display server, and a
-// window centred in the page and drawn whole again after the browser's zoom.
+// window scaled to fit the page, centred in it and drawn whole again after the browser's zoom.
+#include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 #include <emscripten/val.h>
 
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
+#include <QtGui/private/qhighdpiscaling_p.h>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -82,9 +84,10 @@ namespace {
 using emscripten::val;
 
 QPointer<QWidget> placedWindow;
-// The widest layout the page has asked a mobile browser for, in CSS pixels (0: its own).
-int pageLayoutWidth = 0;
-
+// The client area the page fits (FitWindowToPage), and the scale set for the page's screen:
+// CSS pixels a window pixel.
+QSize fittedClient;
+double pageScale = 1.0;
 // The window's frame (the title bar and border the page draws around it) as the page has it.
 QSize FrameSize() {
     return placedWindow->windowHandle()->frameGeometry().size();
@@ -103,37 +106,78 @@ void CentreWindow() {
                         area.y() + std::max(0, (area.height() - frame.height()) / 2) + margins.top());
 }
 
-// Fits the page to the window. The canvas is never smaller than the frame: a desktop browser's
-// page smaller than the window scrolls (its zoom, Ctrl and minus, scales the whole page, and
-// the mouse keeps landing where it points). A tablet's or phone's browser is asked for a layout
-// as wide as the fit needs, and scales the page down to the screen itself, touch included; only
-// as far as the screen keeps a device pixel for each of the window's pixels (Qt draws no finer),
-// the page scrolling the rest.
+// The frame Qt's browser platform draws around a window (the title bar and the borders), in
+// page pixels whatever the window's scale.
+constexpr QSize kPageFrame(8, 30);
+
+double PageScaleNow() {
+    const val window = val::global("window");
+    const QSizeF page(window["innerWidth"].as<double>(), window["innerHeight"].as<double>());
+    return PageFitScale(fittedClient, page - QSizeF(kPageFrame));
+}
+
+// Qt draws a window with fewer device pixels than window pixels wrongly (below a ratio of 1 it
+// clips and misplaces the controls). A window scaled that far down is drawn at one device pixel
+// a window pixel instead, into a canvas with 1/shrink as many pixels as the page gives it, and
+// the browser shrinks the canvas without smoothing. The page's pixel ratio that the program
+// reads (Qt's browser platform and this file alike) is the browser's divided by `shrink`; the
+// browser's own stays at hand for the fit, the zoom still followed.
+EM_JS(void, lab_shrink_canvas, (double shrink), {
+    if (window.labBrowserPixelRatio === undefined) {
+        var own = Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
+                  Object.getOwnPropertyDescriptor(Window.prototype, "devicePixelRatio");
+        window.labBrowserPixelRatio = own && own.get ? function () { return own.get.call(window); }
+                                                     : function () { return own ? own.value : 1; };
+        Object.defineProperty(window, "devicePixelRatio", {
+            configurable: true,
+            get: function () { return window.labBrowserPixelRatio() / window.labPixelRatioShrink; }
+        });
+    }
+    window.labPixelRatioShrink = shrink;
+    var canvases = document.getElementsByTagName("canvas");
+    for (var i = 0; i < canvases.length; ++i)
+        canvases[i].style.imageRendering = shrink < 1 ? "pixelated" : "auto";
+    // Qt's platform sizes its canvases and screens again at a change of the page's size; its
+    // own answer to the change that led here was reckoned at the old scale.
+    window.dispatchEvent(new Event("resize"));
+});
+
+EM_JS(double, lab_browser_pixel_ratio, (), {
+    return window.labBrowserPixelRatio ? window.labBrowserPixelRatio() : window.devicePixelRatio;
+});
+
+// The shrink set for the canvas (lab_shrink_canvas).
+double canvasShrink = 1.0;
+
+// Sets `scale` for the page's screen, and the canvas's shrink where the screen's own pixels are
+// too few for it. Every open window keeps its size and place in its own pixels, its page pixels
+// following the scale (Qt's platform window keeps its page pixels unless told).
+void SetPageScale(double scale) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const double shrink = std::min(1.0, lab_browser_pixel_ratio() * scale);
+    if (!screen || (scale == pageScale && shrink == canvasShrink)) return;
+    QList<QPair<QPointer<QWindow>, QRect>> open;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->handle()) open.append({window, window->geometry()});
+    pageScale = scale;
+    canvasShrink = shrink;
+    QHighDpiScaling::setScreenFactor(screen, scale);
+    lab_shrink_canvas(shrink);
+    for (const auto& [window, geometry] : open)
+        if (window) window->setGeometry(geometry);
+}
+
+// Keeps the canvas at least as large as the window's frame, so that a page smaller than the
+// window even at the smallest scale scrolls instead of hiding part of it.
 void FitPage() {
     if (!placedWindow || !placedWindow->windowHandle() || !placedWindow->screen()) return;
-    const QSize frame = FrameSize();
-    const val document = val::global("document");
-    val canvas = document.call<val>("getElementById",
-                                    val(placedWindow->screen()->name().toStdString()));
-    if (!canvas.isNull() && !canvas.isUndefined()) {
-        val style = canvas["style"];
-        style.set("minWidth", std::to_string(frame.width()) + "px");
-        style.set("minHeight", std::to_string(frame.height()) + "px");
-    }
-    const val window = val::global("window");
-    const QSizeF viewport(window["innerWidth"].as<double>(), window["innerHeight"].as<double>());
-    const double scale = PageFitScale(frame, viewport, window["devicePixelRatio"].as<double>());
-    if (scale >= 1.0) return;
-    const int width = static_cast<int>(std::ceil(viewport.width() / scale));
-    if (width <= pageLayoutWidth) return;
-    pageLayoutWidth = width;
-    val meta = document.call<val>("querySelector", val("meta[name=viewport]"));
-    if (meta.isNull()) {
-        meta = document.call<val>("createElement", val("meta"));
-        meta.set("name", "viewport");
-        document["head"].call<void>("appendChild", meta);
-    }
-    meta.set("content", "width=" + std::to_string(width) + ", user-scalable=0");
+    const QSizeF frame = QSizeF(FrameSize()) * pageScale;
+    val canvas = val::global("document").call<val>(
+        "getElementById", val(placedWindow->screen()->name().toStdString()));
+    if (canvas.isNull() || canvas.isUndefined()) return;
+    val style = canvas["style"];
+    style.set("minWidth", std::to_string(static_cast<int>(std::ceil(frame.width()))) + "px");
+    style.set("minHeight", std::to_string(static_cast<int>(std::ceil(frame.height()))) + "px");
 }
 
 // The device pixels a page pixel has when the window was last drawn (the browser's zoom, the
@@ -146,23 +190,30 @@ double drawnPixelRatio = 0;
 // to the screen undrawn (page buttons missing, stray dots where they were). Each window is
 // drawn whole once instead.
 void RedrawOnNewPixelRatio() {
-    const double ratio = val::global("window")["devicePixelRatio"].as<double>();
+    const double ratio = val::global("window")["devicePixelRatio"].as<double>() * pageScale;
     if (ratio == drawnPixelRatio) return;
     drawnPixelRatio = ratio;
     for (QWidget* window : QApplication::topLevelWidgets()) window->update();
 }
 
 EM_BOOL OnPageResize(int, const EmscriptenUiEvent*, void*) {
+    SetPageScale(PageScaleNow());
     FitPage();
+    CentreWindow();
     RedrawOnNewPixelRatio();
     return EM_FALSE;
 }
 
 }  // namespace
 
+void FitWindowToPage(QSize client) {
+    fittedClient = client;
+    SetPageScale(PageScaleNow());
+}
+
 void PlaceLabWindow(QWidget& window) {
     placedWindow = &window;
-    drawnPixelRatio = val::global("window")["devicePixelRatio"].as<double>();
+    drawnPixelRatio = val::global("window")["devicePixelRatio"].as<double>() * pageScale;
     FitPage();
     CentreWindow();
     // The screen follows the canvas, which follows the page: each change of it centres again.

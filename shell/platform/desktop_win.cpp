@@ -99,6 +99,8 @@ bool PinLabFonts() {
 }
 
 // The window manager places the window.
+void FitWindowToPage(QSize) {}
+
 void PlaceLabWindow(QWidget&) {}
 
 // The Windows desktop is always there: nothing resets between the probe and the window.

@@ -130,40 +130,62 @@ TEST(StartOptions, FitScale) {
 
 struct PageFitCase {
     const char* what;
-    QSize frame;
-    QSizeF viewport;  // CSS pixels
-    double devicePixelRatio;
+    QSize window;
+    QSizeF room;  // CSS pixels
     double expected;
 };
 
 TEST(StartOptions, PageFitScale) {
     const PageFitCase cases[] = {
-        {"a desktop browser: the window fits as it is", {1000, 695}, {1920, 955}, 1, 1.0},
-        {"exactly the window's size", {1000, 695}, {1000, 695}, 2, 1.0},
-        {"a plain screen is never scaled down: its page scrolls", {1000, 695}, {1024, 520}, 1, 1.0},
-        {"a tablet one pixel too narrow: the next sixteenth down",
-         {1000, 695},
-         {999, 900},
-         2,
-         0.9375},
-        {"a tablet's 1024x520 page: height decides", {1000, 695}, {1024, 520}, 2, 0.6875},
-        {"a 2x phone: down to half, the rest scrolls", {1000, 695}, {360, 740}, 2, 0.5},
-        {"a 3x phone: width decides", {1000, 695}, {360, 740}, 3, 0.375},
-        {"a 1.5x screen: two thirds, rounded up to sixteenths",
-         {1000, 695},
-         {500, 400},
-         1.5,
-         0.6875},
-        {"a 4x phone's sliver of a page: a quarter", {1000, 695}, {20, 20}, 4, 0.25},
-        {"no page yet (hidden, not laid out): left alone", {1000, 695}, {0, 0}, 2, 1.0},
+        {"a desktop browser: the window fits as it is", {1000, 695}, {1920, 955}, 1.0},
+        {"exactly the window's size", {1000, 695}, {1000, 695}, 1.0},
+        {"just short of twice the size: its own size", {1000, 695}, {1999, 1390}, 1.0},
+        {"twice the size: a whole multiple", {1000, 695}, {2560, 1390}, 2.0},
+        {"a huge page: no more than the largest factor", {1000, 695}, {8000, 6000}, 4.0},
+        {"a netbook's 1024x600 page: height decides", {1000, 695}, {1024, 600}, 0.8125},
+        {"one pixel too narrow: the next sixteenth down", {1000, 695}, {999, 900}, 0.9375},
+        {"a tablet's 1024x520 page", {1000, 695}, {1024, 520}, 0.6875},
+        {"a phone: no smaller than half, the rest scrolls", {1000, 695}, {360, 740}, 0.5},
+        {"no page yet (hidden, not laid out): left alone", {1000, 695}, {0, 0}, 1.0},
+        {"no window yet: left alone", {0, 0}, {1024, 600}, 1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const double s = PageFitScale(c.frame, c.viewport, c.devicePixelRatio);
+        const double s = PageFitScale(c.window, c.room);
         EXPECT_DOUBLE_EQ(s, c.expected);
-        // Every window pixel keeps at least one device pixel, in whole sixteenths.
-        EXPECT_GE(s * c.devicePixelRatio, 1.0);
+        // Whole sixteenths, and the window inside the page wherever it can be.
         EXPECT_EQ(s * 16, std::floor(s * 16));
+        if (s > 0.5 && !c.room.isEmpty()) {
+            EXPECT_LE(c.window.width() * s, c.room.width());
+            EXPECT_LE(c.window.height() * s, c.room.height());
+        }
+    }
+}
+
+struct ChooseStandCase {
+    const char* what;
+    QStringList names;
+    const char* wanted;
+    const char* fileName;
+    int expected;
+};
+
+// One program may hold several stands (the browser's): the page says which one runs.
+TEST(StartOptions, ChooseStand) {
+    const QStringList both{"spectrolab", "focuslab"};
+    const ChooseStandCase cases[] = {
+        {"the page names the second stand", both, "focuslab", "labbenches.html", 1},
+        {"the page's name wins over the file's", both, "spectrolab", "focuslab.html", 0},
+        {"nothing named: the page's file", both, "", "focuslab.html", 1},
+        {"a renamed page with nothing named", both, "", "optics.html", -1},
+        {"an unknown stand named", both, "prism", "spectrolab.html", -1},
+        {"names are matched exactly", both, "Focuslab", "", -1},
+        {"a single stand runs whatever is named", {"focuslab"}, "spectrolab", "x.html", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ChooseStand(c.names, QString::fromUtf8(c.wanted), QString::fromUtf8(c.fileName)),
+                  c.expected);
     }
 }
 

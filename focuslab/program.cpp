@@ -1,0 +1,17 @@
+// The thin-lens stand: one window, the title page first.
+#include "focuslab/lesson.h"
+#include "focuslab/lessonrules.h"
+#include "focuslab/mainUnit.h"
+#include "shell/frame/startup.h"
+#include "shell/lesson/lessonsession.h"
+
+namespace focuslab {
+
+LabProgram Program() {
+    return {QStringLiteral("focuslab"), QStringLiteral("Оптическая сила линзы"), 669,
+            [] { return std::make_unique<TForm1>(); },
+            [](TLabForm& form, const QString& code) { StartLesson(form, Lesson(), code); },
+            LessonKeyText};
+}
+
+}  // namespace focuslab
