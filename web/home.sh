@@ -248,13 +248,14 @@ link_bench_pages() {
     done
 }
 
-# make_service_worker <site>: sw.js from web/sw.js.in, over every file of the site but itself
-# and zips: each file with the SHA-256 of its contents, and the version, which names the
+# make_service_worker <site>: sw.js from web/sw.js.in, over every file of the site but itself,
+# zips and the program's script for the pages opened from the disk (labbenches-disk.js: a page
+# from a web server never loads it, so a visit does not download it): each file with the SHA-256 of its contents, and the version, which names the
 # worker's cache, hashed from that list, so that a change of any file, its name included, is a
 # new version, and the same files give the same version on every build.
 make_service_worker() {
     local site=$1 sums odd version files
-    sums=$(cd "$site" && find . -type f ! -name sw.js ! -name '*.zip' -printf '%P\n' | LC_ALL=C sort |
+    sums=$(cd "$site" && find . -type f ! -name sw.js ! -name '*.zip' ! -name labbenches-disk.js -printf '%P\n' | LC_ALL=C sort |
         xargs -r -d '\n' sha256sum --) || return 1
     odd=$(grep -v '^[0-9a-f]\{64\}  [A-Za-z0-9._/-]*$' <<<"$sums" | head -1 || true)
     if [ -n "$odd" ]; then

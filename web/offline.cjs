@@ -50,14 +50,16 @@ function log(text) {
 const sha256 = (data) => crypto.createHash('sha256').update(data).digest('hex');
 
 // The files of a site folder by name (subfolders with '/'), each with its SHA-256: every file
-// the service worker is to keep (not sw.js, no zip, none of `besides`).
+// the service worker is to keep (not sw.js, no zip, not the disk pages' program, none of
+// `besides`).
 function siteFiles(dir, besides = []) {
     const out = {};
     const walk = (sub) => {
         for (const e of fs.readdirSync(path.join(dir, sub), { withFileTypes: true })) {
             const name = sub ? `${sub}/${e.name}` : e.name;
             if (e.isDirectory()) walk(name);
-            else if (name !== 'sw.js' && !name.endsWith('.zip') && !besides.includes(name))
+            else if (name !== 'sw.js' && name !== 'labbenches-disk.js' && !name.endsWith('.zip') &&
+                     !besides.includes(name))
                 out[name] = sha256(fs.readFileSync(path.join(dir, name)));
         }
     };

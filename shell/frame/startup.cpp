@@ -393,7 +393,10 @@ int RunLabPrograms(int argc, char** argv, std::initializer_list<LabProgram (*)()
         names << programs.back().name;
     }
     const QString wanted = qEnvironmentVariable("LAB_STAND");
-    const int chosen = ChooseStand(names, wanted, ProgramFileName());
+    // The program file's name is only asked for where it may choose (a desktop program asks Qt,
+    // which has no application object yet).
+    const int chosen =
+        names.size() == 1 ? 0 : ChooseStand(names, wanted, wanted.isEmpty() ? ProgramFileName() : QString());
     if (chosen < 0) {
         PrintLine(stderr, QStringLiteral("%1: нет стенда «%2»; стенды этой программы: %3")
                               .arg(ProgramName(argv), wanted.isEmpty() ? ProgramFileName() : wanted,
