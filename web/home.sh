@@ -13,7 +13,7 @@
 # loaded, the worker may drop the versions no open page uses any more.
 SITE_WORKER_SCRIPT='<script>
       if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
-        addEventListener("load", function () {
+        var register = function () {
           try {
             navigator.serviceWorker.register("sw.js").then(function () {
               return navigator.serviceWorker.ready;
@@ -23,6 +23,16 @@ SITE_WORKER_SCRIPT='<script>
           } catch (e) {
             // No service worker here: the page works as from any web server.
           }
+        };
+        // A bench starts its program first: the worker downloads the whole site, which
+        // would take the network and the processor from the start of the bench.
+        var started = function () {
+          return typeof qtLoader === "undefined" || qtLoader.status === "Running" ||
+                 qtLoader.status === "Exited";
+        };
+        addEventListener("load", function wait() {
+          if (started()) setTimeout(register, 2000);
+          else setTimeout(wait, 250);
         });
       }
     </script>'
