@@ -2,18 +2,18 @@
 // Opens <stand>.html from a local web server in Debian's headless Chromium (cdp.cjs) as a pupil
 // would, and holds the page against the Linux build's pages (pageshot --dragged):
 // - the window is centred in the page, and again after the page changes size;
-// - on a page lower than the window (a netbook) the page scrolls, and «Эксперимент», scrolled
-//   into view and pressed, shows the Linux build's scene (<stand>-3-experiment.png) pixel for
-//   pixel;
+// - on a page lower than the window (a netbook) the window is scaled down to fit, centred, with
+//   nothing to scroll, and «Эксперимент» pressed at its scaled place shows, back at the normal
+//   size, the Linux build's scene (<stand>-3-experiment.png) pixel for pixel;
 // - under the browser's zoom (1.5 device pixels a page pixel) the stand's scene control dragged
 //   as on Linux (<stand>-4-dragged.txt) gives the Linux build's scene after the drag, and back
 //   at the normal size the whole window is drawn (its page buttons);
 // - for spectrolab, the wavelength typed as the answer from the keyboard is judged right; then
 //   letters in the wavelength field and the spin button held: exactly one error box opens,
 //   Enter closes it, and the bench goes on working with no box more;
-// - on a small tablet's screen the page asks for a layout as wide as the window needs and the
-//   whole window shows, scaled down by the browser; a finger's tap on «Калькулятор» there
-//   opens a calculator window of its own, the bench staying in view;
+// - on a small tablet's screen the whole window shows, scaled down to fit; a finger's tap on
+//   «Калькулятор» at its scaled place opens a calculator window of its own, the bench staying
+//   in view;
 // - leaving the page asks nothing.
 // Every wait polls with a deadline. Exit code 0 when all holds.
 'use strict';
@@ -21,7 +21,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { openPage, waitFor, decodePng } = require('./cdp.cjs');
 const { chromiumDriver } = require('./browsers.cjs');
-const { experimentButton, calculatorButton, boxPixels, inactiveTitlePixels, windowGaps, looks, click,
+const { experimentButton, calculatorButton, boxPixels, windowGaps, looks, click,
         answerTyped, errorBoxOnce } = require('./pupil.cjs');
 
 const [pagesDir, stand, outDir, scenecompare, linuxPages] = process.argv.slice(2);
@@ -49,6 +49,46 @@ async function main() {
             await evaluate("window.dispatchEvent(new Event('resize'))");
         };
         const { locate, centred } = view;
+        // The page loaded again at its present size (the window takes its scale at the start).
+        const reload = async () => {
+            await evaluate('window.labBeforeReload = true');
+            await page('Page.reload', {});
+            return waitFor(60, async () => {
+                try {
+                    return await evaluate('window.labBeforeReload === undefined && document.readyState === "complete"');
+                } catch (e) {
+                    return false;
+                }
+            });
+        };
+        // The share of the pixels of `rect` (device pixels) that differ between two screenshots.
+        const changed = (a, b2, [x0, y0, x1, y1]) => {
+            let n = 0;
+            for (let y = y0; y < y1; y++)
+                for (let x = x0; x < x1; x++) if (a.at(x, y).join() !== b2.at(x, y).join()) ++n;
+            return n / ((x1 - x0) * (y1 - y0));
+        };
+        // Waits until the window shows whole at `scale` (CSS pixels a window pixel) on a page of
+        // `ratio` device pixels a CSS pixel: centred, its frame as wide as the scaled client
+        // area with the page's unscaled borders, and nothing to scroll. Answers the client
+        // area's top left corner in CSS pixels.
+        const fitted = (name, ratio, scale) => waitFor(30, async () => {
+            const gaps = windowGaps(decodePng(fs.readFileSync(await view.save(name))));
+            const [width, scrollable] = await evaluate(
+                '[innerWidth, document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth]');
+            const frame = (width * ratio - gaps.left - gaps.right) / ratio;
+            view.last = { text: `gaps left ${gaps.left}, right ${gaps.right}, top ${gaps.top}, bottom ${gaps.bottom} ` +
+                                `(device pixels), frame ${frame} CSS pixels wide, the page ${scrollable ? '' : 'not '}scrollable` };
+            // Qt's browser platform keeps a window's top at least its title bar's height in the
+            // window's own pixels below the page's top (26 / scale page pixels), so a low page
+            // leaves the window there, not centred: the whole of it still shows.
+            const lowest = Math.ceil(26 / scale - 26) * ratio + ratio;
+            // Each edge of a scaled window lands on a whole pixel of the page: a pixel either way.
+            const centre = Math.abs(gaps.left - gaps.right) <= 2 * ratio &&
+                (Math.abs(gaps.top - gaps.bottom) <= 2 * ratio || (gaps.top <= lowest && gaps.bottom >= 0));
+            if (!centre || scrollable || Math.abs(frame - (992 * scale + 8)) > 1) return null;
+            return { x: gaps.left / ratio + 4, y: gaps.top / ratio + 26 };
+        });
         const sameScene = async (name, reference) => {
             const scene = await view.sameScene(name, reference);
             log(`${name}: ${view.last.text}`);
@@ -66,16 +106,32 @@ async function main() {
             return finish(1);
         }
 
-        // A netbook's page, lower than the window: scrolled to its end, the page buttons show
-        // and take the click.
-        await metrics(1000, 540);
-        await evaluate('window.scrollTo(0, 100000)');
-        const low = await locate('low-page', 30);
-        if (!low || low.y >= 0) {
-            log(`the window's lower part cannot be scrolled into a low page: ${view.last.text}`);
+        // A netbook's page (1024 x 600), lower than the window: the window shrinks to 13/16, in
+        // view whole and centred, and «Эксперимент» takes the click at its scaled place.
+        await metrics(1024, 600);
+        await reload();
+        const low = await fitted('low-page', 1, 0.8125);
+        if (!low) {
+            log(`the window is not fitted to a low page: ${view.last.text}`);
             return finish(1);
         }
-        await click(b, low, experimentButton);
+        const lowTitle = await screen();
+        await click(b, low, experimentButton.map((v) => v * 0.8125));
+        // The experiment page replaces most of the title page's picture.
+        const sceneRect = [low.x, low.y, low.x + 0.8125 * 960, low.y + 0.8125 * 440].map(Math.round);
+        if (!(await waitFor(30, async () => changed(lowTitle, await screen(), sceneRect) > 0.3))) {
+            log('«Эксперимент» at its scaled place on a low page shows no experiment page');
+            return finish(1);
+        }
+        log('a netbook\'s page: the window at 13/16, «Эксперимент» pressed at its scaled place');
+        await metrics(1280, 1024);
+        await reload();
+        const normal = await locate('normal-again', 180);
+        if (!normal) {
+            log(`no window at the normal size again: ${view.last.text}`);
+            return finish(1);
+        }
+        await click(b, normal, experimentButton);
         await metrics(1280, 1024);
         await evaluate('window.scrollTo(0, 0)');
         if (!(await centred('recentred'))) {
@@ -138,38 +194,38 @@ async function main() {
             return finish(1);
         }
         await metrics(640, 400, 2, true);
-        let layout = '';
-        const tablet = await waitFor(30, async () => {
-            const v = await evaluate('[innerWidth, innerHeight, visualViewport.scale]');
-            layout = `layout ${v[0]} x ${v[1]} at scale ${v[2]}`;
-            return v[0] >= 992 && v[1] >= 665 && v[2] < 1 ? v : null;
-        });
-        const tabletGaps = tablet && windowGaps(decodePng(fs.readFileSync(await view.save('tablet'))));
-        if (!tablet || tabletGaps.left < 1 || tabletGaps.right < 1 || tabletGaps.top < 1 || tabletGaps.bottom < 1) {
-            log(`the window does not fit a small tablet's screen: ${layout}` +
-                (tabletGaps ? `, gaps ${JSON.stringify(tabletGaps)}` : ''));
+        await reload();
+        const tablet = await fitted('tablet', 2, 0.5);
+        if (!tablet) {
+            log(`the window does not fit a small tablet's screen: ${view.last.text}`);
             return finish(1);
         }
-        log(`a small tablet's screen: ${layout}, the whole window in view`);
+        log(`a small tablet's screen: ${view.last.text}`);
 
-        // There a finger taps «Калькулятор»: the lab's own calculator opens as a window of its
-        // own with its title bar, beside the bench, which stays in view (not a calculator
-        // filling the page). The browser gives the page a touch in the pixels of its layout,
-        // in which the window is centred as on the large page.
-        await b.tap(found.x - (1280 - tablet[0]) / 2 + calculatorButton[0],
-                    found.y - (1024 - tablet[1]) / 2 + calculatorButton[1]);
-        await metrics(1280, 1024);
-        const calculator = await waitFor(30, async () => boxPixels(await screen(), found, true) > 500);
+        // There a finger taps «Калькулятор» at its scaled place: the lab's own calculator opens
+        // as a window of its own with its title bar in the active blue, beside the bench, whose
+        // title bar, still in view, turns to an inactive window's grey (not a calculator filling
+        // the page).
+        const near = (p, c) => Math.abs(p[0] - c[0]) < 8 && Math.abs(p[1] - c[1]) < 8 && Math.abs(p[2] - c[2]) < 8;
+        const count = (png, [x0, y0, x1, y1], colour) => {
+            let n = 0;
+            for (let y = Math.max(0, y0); y < Math.min(png.height, y1); y++)
+                for (let x = Math.max(0, x0); x < Math.min(png.width, x1); x++) if (near(png.at(x, y), colour)) ++n;
+            return n;
+        };
+        const bar = [tablet.x * 2, (tablet.y - 20) * 2, (tablet.x + 496) * 2, (tablet.y - 8) * 2].map(Math.round);
+        const whole = [0, 0, 1280, 800];
+        const activeBlue = [48, 140, 198], inactiveGrey = [159, 159, 159];
+        await b.tap(tablet.x + calculatorButton[0] * 0.5, tablet.y + calculatorButton[1] * 0.5);
+        const calculator = await waitFor(30, async () => {
+            const png = await screen();
+            const grey = count(png, bar, inactiveGrey) / ((bar[2] - bar[0]) * (bar[3] - bar[1]));
+            view.last = { text: `${count(png, whole, activeBlue)} pixels of an active title bar, ${Math.round(grey * 100)} % of the bench's title bar grey` };
+            return count(png, whole, activeBlue) > 500 && grey > 0.5;
+        });
+        await view.save('tablet-calculator');
         if (!calculator) {
-            log('no calculator window with a title bar within 30 s of a tap on «Калькулятор»');
-            return finish(1);
-        }
-        // The bench, now the window behind, keeps its place: its title bar shows in the grey of
-        // an inactive window where it was. (Its buttons may now be drawn in the inactive colours
-        // too, so they are not held against the Linux page.)
-        const behind = await waitFor(10, async () => inactiveTitlePixels(await screen(), found) > 0.9 * 560 * 12);
-        if (!behind) {
-            log(`the calculator hides the bench: ${inactiveTitlePixels(await screen(), found)} pixels of its title bar in view`);
+            log(`no calculator window beside the bench within 30 s of a tap on «Калькулятор»: ${view.last.text}`);
             return finish(1);
         }
         log('a tap on «Калькулятор» opens a calculator window beside the bench');

@@ -32,8 +32,8 @@ void PrintLine(std::FILE* to, const QString& text);
 void ShowBoxWithoutWindow(const QString& text, const QString& title, bool error);
 
 // In a browser, scales the screen so that a window with a client area of `client` pixels fits
-// the page (PageFitScale), from before the window is shown; PlaceLabWindow keeps the fit as the
-// page changes size. A desktop leaves the scale to --scale.
+// the page as it is at the start (PageFitScale), from before the window is shown. A desktop
+// leaves the scale to --scale.
 void FitWindowToPage(QSize client);
 
 // Places the program's main window once it is shown. A desktop leaves that to its window

@@ -93,27 +93,41 @@ QSize FrameSize() {
     return placedWindow->windowHandle()->frameGeometry().size();
 }
 
-// The window's frame centred on the page's screen (Qt's canvas); where the page is smaller, the
-// frame's top left corner stays on it.
+// The frame Qt's browser platform draws around a window (the title bar and the borders), in
+// page pixels whatever the window's scale.
+const QMargins kPageFrame(4, 26, 4, 4);
+
+// The window's frame centred on the page's screen (Qt's canvas), reckoned in page pixels, where
+// the frame does not scale with the window; where the page is smaller, the frame's top left
+// corner stays on it.
 void CentreWindow() {
     if (!placedWindow || !placedWindow->windowHandle() || !placedWindow->screen()) return;
     QWindow* window = placedWindow->windowHandle();
     const QRect area = placedWindow->screen()->availableGeometry();
-    const QSize frame = FrameSize();
-    const QMargins margins = window->frameMargins();
+    // The page's own size: the screen's, in whole window pixels, may fall short of it.
+    const val rect = val::global("document")
+                         .call<val>("getElementById", val(placedWindow->screen()->name().toStdString()))
+                         .call<val>("getBoundingClientRect");
+    const QSizeF page(rect["width"].as<double>(), rect["height"].as<double>());
+    const QSizeF frame = QSizeF(window->geometry().size()) * pageScale +
+                         QSizeF(kPageFrame.left() + kPageFrame.right(),
+                                kPageFrame.top() + kPageFrame.bottom());
     // The page places a window by its client area (it takes no frame-inclusive position).
-    window->setPosition(area.x() + std::max(0, (area.width() - frame.width()) / 2) + margins.left(),
-                        area.y() + std::max(0, (area.height() - frame.height()) / 2) + margins.top());
+    const double left = std::max(0.0, std::floor((page.width() - frame.width()) / 2)) + kPageFrame.left();
+    // Qt's browser platform moves a window down to its title bar's height in the window's own
+    // pixels, taken for page pixels (a window so moved takes no presses): it is placed there.
+    const double top = std::max(std::ceil(kPageFrame.top() / pageScale),
+                                std::max(0.0, std::floor((page.height() - frame.height()) / 2)) +
+                                    kPageFrame.top());
+    window->setPosition(area.x() + static_cast<int>(std::lround(left / pageScale)),
+                        area.y() + static_cast<int>(std::lround(top / pageScale)));
 }
-
-// The frame Qt's browser platform draws around a window (the title bar and the borders), in
-// page pixels whatever the window's scale.
-constexpr QSize kPageFrame(8, 30);
 
 double PageScaleNow() {
     const val window = val::global("window");
     const QSizeF page(window["innerWidth"].as<double>(), window["innerHeight"].as<double>());
-    return PageFitScale(fittedClient, page - QSizeF(kPageFrame));
+    return PageFitScale(fittedClient, page - QSizeF(kPageFrame.left() + kPageFrame.right(),
+                                                     kPageFrame.top() + kPageFrame.bottom()));
 }
 
 // Qt draws a window with fewer device pixels than window pixels wrongly (below a ratio of 1 it
@@ -197,7 +211,10 @@ void RedrawOnNewPixelRatio() {
 }
 
 EM_BOOL OnPageResize(int, const EmscriptenUiEvent*, void*) {
-    SetPageScale(PageScaleNow());
+    // The scale stays the one the window started at: a window whose scale changes under it
+    // takes no more presses in Qt's browser platform (the pointer moves over it, the buttons
+    // light, a press does nothing). Only the canvas's shrink follows the browser's zoom.
+    SetPageScale(pageScale);
     FitPage();
     CentreWindow();
     RedrawOnNewPixelRatio();
