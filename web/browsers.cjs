@@ -18,7 +18,9 @@
 //                             cannot touch (WebKitGTK's driver turns a touch into mouse events),
 //                             and tap then fails
 //   b.setViewport(w, h, dsf)  the layout viewport's size in CSS pixels and the device pixels a
-//                             CSS pixel; waits until the page sees that size
+//                             CSS pixel; waits until the page sees that size. b.ratioFixed is
+//                             true where the device pixels a CSS pixel stay as launch set them
+//                             (WebKitGTK): only the size changes then
 //   b.errors                  the console's errors and the page's uncaught exceptions
 //   b.dialogs                 every JavaScript dialog the page opened, each answered with OK;
 //                             b.seesLeavePrompt is false where the engine asks nothing when a
@@ -86,12 +88,17 @@ async function documentLoaded(evaluate, url) {
     if (!loaded) throw new Error(`${url} did not load within 60 s`);
 }
 
+// The browser's own device pixels a CSS pixel. A bench scaled below one device pixel a window
+// pixel draws into a larger canvas and tells the page's scripts a ratio divided by that shrink;
+// it keeps the browser's own at hand as window.labBrowserPixelRatio().
+const browserPixelRatio = '(window.labBrowserPixelRatio ? window.labBrowserPixelRatio() : devicePixelRatio)';
+
 // Waits until the page sees a layout viewport of `width` x `height` CSS pixels at `ratio` device
 // pixels each; `adjust(seen)`, when given, is called at each look that finds another size.
 async function viewportIs(evaluate, width, height, ratio, adjust = null) {
     let seen = null;
     const done = await waitFor(30, async () => {
-        seen = await evaluate('[innerWidth, innerHeight, devicePixelRatio]');
+        seen = await evaluate(`[innerWidth, innerHeight, ${browserPixelRatio}]`);
         if (seen[0] === width && seen[1] === height && seen[2] === ratio) return true;
         if (adjust) await adjust(seen);
         return false;
@@ -112,7 +119,7 @@ const keyActions = (items) => [{ type: 'key', id: 'keyboard', actions: presses(i
 }) }];
 
 // A browser as launch answers it: what an engine can do unless its driver says otherwise.
-const withDefaults = (driver) => ({ canTap: true, seesLeavePrompt: true, prelude: null, ...driver });
+const withDefaults = (driver) => ({ canTap: true, seesLeavePrompt: true, ratioFixed: false, prelude: null, ...driver });
 
 // The browser of a Chromium tab that cdp.cjs opened (startChromium, openPage).
 function chromiumDriver(tab) {
@@ -348,6 +355,7 @@ async function webkit({ deviceScaleFactor }) {
             engine: 'webkit',
             canTap: false,
             seesLeavePrompt: false,
+            ratioFixed: true,
             prelude: errorKeeper,
             errors,
             dialogs,

@@ -6,31 +6,42 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { waitFor, sleep, decodePng, compareShot } = require('./support.cjs');
 
-const clientSize = [992, 665];  // the window's client area
+// The window's client area of each stand, in window pixels.
+const clientSizes = { spectrolab: [992, 665], focuslab: [992, 669] };
+const clientSize = clientSizes.spectrolab;
 const scenes = { spectrolab: [24, 23, 945, 445], focuslab: [16, 33, 960, 433] };
 const buttonRow = [0, 630, 992, 29];  // the five page buttons, the same on every page
 const experimentButton = [337, 644];  // «Эксперимент»
+const experimentButtonSpan = [277, 397];  // the columns it spans: from its first, up to the next button's gap
+const buttonRows = [633, 656];          // the rows every page button spans
 const calculatorButton = [472, 644];  // «Калькулятор»
+const titleButton = [65, 644];        // «Заставка»
 const lambdaField = [243, 524];       // spectrolab's wavelength read-out
 const spinUp = [99, 517];             // the upper half of its spin button
 const arrowRight = [716, 524];        // the arrow right of the spectrum bar
 const answerField = [508, 570];       // the pupil's answer λ
 const checkButton = [669, 571];       // «Проверить»
 const verdict = [760, 555, 80, 30];   // where «Верно !» shows, in green
-// The window's frame around the client area: left, top (the title bar), right, bottom.
-const frame = [4, 24, 4, 4];
+// The window's frame around the client area: left, top (the title bar), right, bottom, in CSS
+// pixels whatever the window's scale.
+const frame = [4, 26, 4, 4];
 
 // The title bar of the error box, the one thing on the bench in this blue.
 const boxBlue = [48, 140, 198];
 
 // The pixels of `png` within [x0, x1) x [y0, y1) (clipped to the picture) that `test([r, g, b])`
-// takes, but for those of `skip(x, y)`.
+// takes, but for those of `skip(x, y)`. The colour handed to `test` is one array, refilled for
+// each pixel.
 function countPixels(png, [x0, y0, x1, y1], test, skip = null) {
+    const { pixels, bpp, stride } = png;
+    const p = [0, 0, 0];
     let n = 0;
     for (let y = Math.max(0, y0); y < Math.min(png.height, y1); y++)
         for (let x = Math.max(0, x0); x < Math.min(png.width, x1); x++) {
             if (skip && skip(x, y)) continue;
-            if (test(png.at(x, y))) ++n;
+            const i = y * stride + x * bpp;
+            [p[0], p[1], p[2]] = [pixels[i], pixels[i + 1], pixels[i + 2]];
+            if (test(p)) ++n;
         }
     return n;
 }
@@ -61,12 +72,12 @@ const greenPixels = (png, found) =>
 // The window on a screenshot: the gaps between the page's edges and the box of every pixel
 // unlike the page's top left corner.
 function windowGaps(png) {
-    const bg = png.at(0, 0);
+    const { pixels, bpp, stride } = png;
+    const [r, g, b] = [pixels[0], pixels[1], pixels[2]];
     let left = png.width, top = png.height, right = -1, bottom = -1;
     for (let y = 0; y < png.height; y++)
-        for (let x = 0; x < png.width; x++) {
-            const p = png.at(x, y);
-            if (p[0] === bg[0] && p[1] === bg[1] && p[2] === bg[2]) continue;
+        for (let x = 0, i = y * stride; x < png.width; x++, i += bpp) {
+            if (pixels[i] === r && pixels[i + 1] === g && pixels[i + 2] === b) continue;
             left = Math.min(left, x);
             right = Math.max(right, x);
             top = Math.min(top, y);
@@ -74,6 +85,102 @@ function windowGaps(png) {
         }
     return { left, top, right: png.width - 1 - right, bottom: png.height - 1 - bottom };
 }
+
+// The window of `stand` on a screenshot `png` of a page that fits it at `scale` CSS pixels a
+// window pixel, with `ratio` device pixels a CSS pixel. Answers { origin, faults }: where the
+// client area starts in the page (CSS pixels, as the frame places it), and what is wrong with
+// the window's place and size: it must lie wholly in the page with its frame as large as the
+// client area at that scale plus the frame the page draws unscaled (to a device pixel), and be
+// centred (the gaps on opposite sides equal to a CSS pixel, the window's place being a whole
+// CSS pixel).
+function fittedWindow(png, stand, scale, ratio) {
+    const gaps = windowGaps(png);
+    const [cw, ch] = clientSizes[stand];
+    const size = [png.width - gaps.left - gaps.right, png.height - gaps.top - gaps.bottom];
+    const want = [(cw * scale + frame[0] + frame[2]) * ratio, (ch * scale + frame[1] + frame[3]) * ratio];
+    const faults = [];
+    const shown = `gaps left ${gaps.left}, right ${gaps.right}, top ${gaps.top}, bottom ${gaps.bottom} device pixels`;
+    if (size[0] <= 0 || size[1] <= 0) return { origin: null, faults: ['no window on the page'], text: shown };
+    // A window scaled below a device pixel a window pixel is shrunk by the browser without
+    // smoothing: each edge shows where the engine's nearest canvas pixel falls, a device pixel
+    // either way, on top of the fraction of a pixel the scaled size has (and one more between
+    // the gaps, the place being a whole CSS pixel).
+    const shrunk = scale * ratio < 1;
+    const [sizeSlack, centreSlack] = shrunk ? [3, 3] : [1, ratio];
+    if (Math.abs(size[0] - want[0]) > sizeSlack || Math.abs(size[1] - want[1]) > sizeSlack)
+        faults.push(`the frame is ${size.join(' x ')} device pixels, not ${want.map((v) => +v.toFixed(2)).join(' x ')} ` +
+                    `(the client area at ${scale} and the frame)`);
+    if (Math.abs(gaps.left - gaps.right) > centreSlack || Math.abs(gaps.top - gaps.bottom) > centreSlack)
+        faults.push(`the window is not centred: ${shown}`);
+    const origin = [Math.round(gaps.left / ratio) + frame[0], Math.round(gaps.top / ratio) + frame[1]];
+    return { origin: { x: origin[0], y: origin[1] }, faults, text: shown };
+}
+
+// The CSS pixel of the page where the window pixel `at` of a window whose client area starts at
+// `origin` (CSS pixels) shows at `scale`: the nearest whole pixel.
+const scaledPoint = (origin, scale, [x, y]) => [Math.round(origin.x + x * scale), Math.round(origin.y + y * scale)];
+
+// The share of the pixels of the stand's scene, as it shows at `scale` in a window whose client
+// area starts at `origin`, that are black or nearly: most of them on the experiment page, few on
+// the title page. A 4-pixel margin inside the scene is left out.
+function darkShare(png, stand, origin, scale, ratio) {
+    const [x, y, w, h] = scenes[stand];
+    const box = [origin.x + (x + 4) * scale, origin.y + (y + 4) * scale, origin.x + (x + w - 4) * scale,
+                 origin.y + (y + h - 4) * scale].map((v) => Math.round(v * ratio));
+    const all = (box[2] - box[0]) * (box[3] - box[1]);
+    return countPixels(png, box, (p) => p.every((v) => v < 40)) / all;
+}
+
+// The blue of a window's title bar.
+const titleBlue = [48, 140, 198];
+
+// Whether `png` shows a window's title bar at `scale` (most of its width, 16 of its 18 rows, in
+// the title bar's blue; every other pixel of every other row looked at): the page has got past
+// its loading text to the bench.
+function titleBarShown(png, scale, ratio) {
+    const { pixels, bpp, stride } = png;
+    let n = 0;
+    for (let y = 0; y < png.height; y += 2)
+        for (let x = 0, i = y * stride; x < png.width; x += 2, i += 2 * bpp) {
+            if (Math.abs(pixels[i] - titleBlue[0]) < 8 && Math.abs(pixels[i + 1] - titleBlue[1]) < 8 &&
+                Math.abs(pixels[i + 2] - titleBlue[2]) < 8) ++n;
+        }
+    return 4 * n > 0.8 * 992 * scale * 16 * ratio * ratio;
+}
+
+// Polls `view` (a browser's looks) for the window of `stand` at `scale` with `ratio` device
+// pixels a CSS pixel: first until a window shows at all (within `seconds`), then until it has
+// its place and size (within 10 s more, the page settling). Answers { origin, faults, text }
+// as fittedWindow does (faults empty when it holds) with the last look's picture as `png`, or
+// null when no window showed. The pointer is kept off the window.
+async function windowAt(b, view, name, stand, scale, ratio, seconds) {
+    let last = null;
+    const look = async () => {
+        try {
+            await b.mouse('move', 0, 0);
+            const png = decodePng(fs.readFileSync(await view.save(name)));
+            if (!titleBarShown(png, scale, ratio)) return null;
+            last = { ...fittedWindow(png, stand, scale, ratio), png };
+            return last;
+        } catch (e) {
+            return null;  // the page is being loaded: nothing to photograph yet
+        }
+    };
+    if (!(await waitFor(seconds, look))) return null;
+    await waitFor(10, async () => (await look()) && last.faults.length === 0);
+    return last;
+}
+
+// What the page in browser `b` can scroll, tried as far as it goes and then put back: the width and height of
+// its scroll bars, how far it scrolled, and by how much its content overflows the viewport.
+const pageScrolling = (b) => b.evaluate(`(() => {
+    const e = document.scrollingElement;
+    scrollTo(100000, 100000);
+    const seen = { bars: [innerWidth - e.clientWidth, innerHeight - e.clientHeight], scrolled: [scrollX, scrollY],
+                   overflow: [e.scrollWidth - e.clientWidth, e.scrollHeight - e.clientHeight] };
+    scrollTo(0, 0);
+    return seen;
+})()`);
 
 // The looks of browser `b` at the bench `stand`: every screenshot is kept in `outDir` as
 // <prefix>-<name>.png (and the comparer's diff beside it), and `last.text` tells what the last
@@ -83,6 +190,7 @@ function looks(b, { stand, outDir, prefix, scenecompare, linuxPages }) {
     const file = (name) => path.join(outDir, `${prefix}-${name}.png`);
     const compare = (reference, rect, name) =>
         compareShot(scenecompare, reference, rect, file(name), path.join(outDir, `${prefix}-${name}-diff.png`));
+    view.file = file;
     // The page as it shows now, kept as `name`; answers the file.
     view.save = async (name) => {
         fs.writeFileSync(file(name), await b.screenshot());
@@ -172,6 +280,9 @@ async function errorBoxOnce(b, found) {
 }
 
 module.exports = {
-    clientSize, frame, scenes, buttonRow, experimentButton, calculatorButton,
-    boxPixels, inactiveTitlePixels, greenPixels, windowGaps, looks, click, answerTyped, errorBoxOnce,
+    clientSize, clientSizes, frame, scenes, buttonRow, experimentButton, experimentButtonSpan, buttonRows,
+    calculatorButton, titleButton,
+    boxPixels, inactiveTitlePixels, greenPixels, windowGaps, fittedWindow, windowAt, pageScrolling, scaledPoint,
+    darkShare, looks, click,
+    answerTyped, errorBoxOnce,
 };

@@ -183,7 +183,8 @@ async function waitFor(seconds, probe) {
 }
 
 // The pixels of a PNG screenshot (8-bit RGB or RGBA, not interlaced): { width, height, at(x, y)
-// answering [r, g, b] }.
+// answering [r, g, b] }, and for loops over many of them the decoded rows: `pixels`, `bpp`
+// bytes a pixel (3 or 4), `stride` bytes a row.
 function decodePng(buffer) {
     let pos = 8, width = 0, height = 0, type = 0;
     const data = [];
@@ -222,7 +223,8 @@ function decodePng(buffer) {
             out[x] = (line[x] + p) & 255;
         }
     }
-    return { width, height, at: (x, y) => [...pixels.subarray(y * stride + x * bpp, y * stride + x * bpp + 3)] };
+    return { width, height, pixels, bpp, stride,
+             at: (x, y) => [...pixels.subarray(y * stride + x * bpp, y * stride + x * bpp + 3)] };
 }
 
 // `scenecompare <reference> x y w h <shot> <diff>`: answers { same, text } with the comparer's

@@ -1,11 +1,13 @@
 // The desktop in a browser: the lab's own calculator, no program file, the browser's console for
 // output, the Liberation Sans faces from the program's own resources, no display server, and a
 // window scaled to fit the page, centred in it and drawn whole again after the browser's zoom.
+#include <emscripten/bind.h>
 #include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 #include <emscripten/val.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
@@ -13,7 +15,11 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -179,6 +185,15 @@ void SetPageScale(double scale) {
     lab_shrink_canvas(shrink);
     for (const auto& [window, geometry] : open)
         if (window) window->setGeometry(geometry);
+    // A window's store of pixels is made anew only when the window's own size changes, and kept
+    // its page pixels from the old scale: drawn into, it would reach the page sheared. Each is
+    // made anew for the new scale, and the window drawn whole into it.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (QBackingStore* store = widget->isVisible() ? widget->backingStore() : nullptr) {
+            store->resize(widget->size());
+            widget->update();
+        }
+    }
 }
 
 // Keeps the canvas at least as large as the window's frame, so that a page smaller than the
@@ -210,11 +225,216 @@ void RedrawOnNewPixelRatio() {
     for (QWidget* window : QApplication::topLevelWidgets()) window->update();
 }
 
+// The mouse on a scaled window. Qt's browser platform (6.4) finds the window under the pointer
+// by its place in page pixels, but then tests the point against the window's place in the
+// window's own pixels and reckons the point in the window from that place: at any scale but 1
+// a press misses the control under it by the window's distance from the page's corner times
+// (1 - scale) (a drag moves the wrong thing or nothing, a click near the window's left or top
+// edge is dropped), and its title bar's buttons are looked for where they are not drawn. So
+// the page's mouse events reach Qt from here, at every scale (at 1 too, where Qt's reckoning
+// holds but Firefox's pointer coming onto the window from the page around it was at times never
+// seen to enter, the control under it left unlit): the window under the
+// pointer, the point in it and the enter and leave events are reckoned in page pixels alone and
+// handed to Qt as its platform hands them. A press on a window's frame (its title bar: move,
+// close) stays Qt's, with the point given in the frame's own pixels, where Qt looks for it, and
+// the window holding the mouse until the press ends, so that Qt reckons it against that window.
+// A finger's touches, which Qt reckons right at any scale, stay Qt's.
+namespace pointer {
+
+// The windows from the lowest to the highest: Qt's platform raises a window when it is shown
+// and when it becomes active.
+QList<QPointer<QWindow>> stacked;
+// The window the pointer was last seen over (entered), and the one a press of ours went to,
+// which takes every event until the buttons are up.
+QPointer<QWindow> entered;
+QPointer<QWindow> pressed;
+// The window whose frame a press went to Qt for (it holds the mouse until that press ends).
+QPointer<QWindow> framePressed;
+bool releaseFrameGrab = false;
+
+void Raise(QWindow* window) {
+    if (!window) return;
+    stacked.removeAll(window);
+    stacked.append(window);
+}
+
+// The highest shown window whose frame holds `p` (page pixels on the screen).
+QWindow* WindowAt(QPointF p) {
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible() && !stacked.contains(window)) Raise(window);
+    stacked.removeAll(nullptr);
+    for (auto it = stacked.crbegin(); it != stacked.crend(); ++it) {
+        QWindow* window = *it;
+        if (!window || !window->isVisible() || !window->handle()) continue;
+        const QPlatformWindow* native = window->handle();
+        if (QRectF(native->geometry().marginsAdded(native->frameMargins())).contains(p)) return window;
+    }
+    return nullptr;
+}
+
+ulong Now() {
+    return static_cast<ulong>(emscripten_performance_now());
+}
+
+void Leave() {
+    if (entered) QWindowSystemInterface::handleLeaveEvent<QWindowSystemInterface::SynchronousDelivery>(entered);
+    entered = nullptr;
+}
+
+Qt::MouseButton Button(int web) {
+    switch (web) {
+        case 0: return Qt::LeftButton;
+        case 1: return Qt::MiddleButton;
+        case 2: return Qt::RightButton;
+        case 3: return Qt::BackButton;
+        case 4: return Qt::ForwardButton;
+        default: return Qt::NoButton;
+    }
+}
+
+Qt::MouseButtons Buttons(int web) {
+    Qt::MouseButtons out;
+    if (web & 1) out |= Qt::LeftButton;
+    if (web & 2) out |= Qt::RightButton;
+    if (web & 4) out |= Qt::MiddleButton;
+    if (web & 8) out |= Qt::BackButton;
+    if (web & 16) out |= Qt::ForwardButton;
+    return out;
+}
+
+Qt::KeyboardModifiers Modifiers(const val& event) {
+    Qt::KeyboardModifiers out;
+    if (event["shiftKey"].as<bool>()) out |= Qt::ShiftModifier;
+    if (event["ctrlKey"].as<bool>()) out |= Qt::ControlModifier;
+    if (event["altKey"].as<bool>()) out |= Qt::AltModifier;
+    if (event["metaKey"].as<bool>()) out |= Qt::MetaModifier;
+    return out;
+}
+
+// Gives Qt the event's point as `p` in page pixels (its own reckoning adds the screen's place).
+void SetEventPoint(val& event, QPointF p, QPoint screenOrigin) {
+    const val object = val::global("Object");
+    for (const auto& [name, value] : {std::pair{"offsetX", p.x() - screenOrigin.x()},
+                                      std::pair{"offsetY", p.y() - screenOrigin.y()}}) {
+        val property = val::object();
+        property.set("value", value);
+        property.set("configurable", true);
+        object.call<void>("defineProperty", event, val(name), property);
+    }
+}
+
+// The point Qt's platform looks for on `window`'s frame (its title bar's buttons) for the page
+// pixel `p`: as far from the frame's corner in the window's own place as `p` is in the page's.
+QPointF FramePoint(const QWindow* window, QPointF p) {
+    const QPlatformWindow* native = window->handle();
+    return p + QPointF(window->frameGeometry().topLeft() -
+                       native->geometry().marginsAdded(native->frameMargins()).topLeft());
+}
+
+// A mouse event on the canvas, before Qt's platform sees it: true when it was handled here
+// (Qt's platform then never sees it).
+bool OnEvent(val event) {
+    if (releaseFrameGrab) {
+        releaseFrameGrab = false;
+        if (framePressed) framePressed->setMouseGrabEnabled(false);
+        framePressed = nullptr;
+    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !screen->handle() || event["pointerType"].as<std::string>() != "mouse") return false;
+    const val canvas = val::global("document").call<val>("getElementById", val(screen->name().toStdString()));
+    if (!event["target"].strictlyEquals(canvas)) return false;
+    const std::string type = event["type"].as<std::string>();
+    const QPoint origin = screen->handle()->geometry().topLeft();
+    const QPointF p = QPointF(origin) + QPointF(event["offsetX"].as<double>(), event["offsetY"].as<double>());
+    const Qt::MouseButtons buttons = Buttons(event["buttons"].as<int>());
+
+    if (framePressed) {
+        // A press on a frame goes on as Qt's until its buttons are up.
+        SetEventPoint(event, FramePoint(framePressed, p), origin);
+        if (type == "pointerup" && buttons == Qt::NoButton) releaseFrameGrab = true;
+        return false;
+    }
+    if (type == "pointerenter") return false;
+    if (type == "pointerleave") {
+        if (!pressed) Leave();
+        return false;
+    }
+    if (type != "pointerdown" && type != "pointermove" && type != "pointerup") return false;
+
+    QWindow* window = pressed ? pressed.data() : WindowAt(p);
+    const QPlatformWindow* native = window ? window->handle() : nullptr;
+    if (!native) {
+        Leave();
+        pressed = nullptr;
+        return true;
+    }
+    const bool inClient = QRectF(native->geometry()).contains(p);
+    if (!pressed && !inClient) {
+        // The frame: Qt's title bar takes a press, with the window holding the mouse.
+        Leave();
+        if (type == "pointerdown" && window->setMouseGrabEnabled(true)) {
+            framePressed = window;
+            SetEventPoint(event, FramePoint(window, p), origin);
+            return false;
+        }
+        return true;
+    }
+
+    const QPointF local = p - QPointF(native->geometry().topLeft());
+    if (entered != window && inClient) {
+        Leave();
+        entered = window;
+        QWindowSystemInterface::handleEnterEvent<QWindowSystemInterface::SynchronousDelivery>(window, local, p);
+    }
+    QEvent::Type kind = QEvent::MouseMove;
+    const Qt::MouseButton button = type == "pointermove" ? Qt::NoButton : Button(event["button"].as<int>());
+    if (type == "pointerdown") {
+        kind = QEvent::MouseButtonPress;
+        canvas.call<void>("setPointerCapture", event["pointerId"]);
+        if (!QGuiApplicationPrivate::instance()->isWindowBlocked(window)) window->requestActivate();
+        pressed = window;
+    } else if (type == "pointerup") {
+        kind = QEvent::MouseButtonRelease;
+        if (buttons == Qt::NoButton) {
+            canvas.call<void>("releasePointerCapture", event["pointerId"]);
+            pressed = nullptr;
+        }
+    }
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, Now(), local, p, buttons, button, kind, Modifiers(event));
+    if (!pressed && !inClient) Leave();
+    return true;
+}
+
+// The same event told to this file's listener on the page (it runs before Qt's, on the canvas).
+void OnPageEvent(val event) {
+    if (OnEvent(event)) {
+        event.call<void>("stopImmediatePropagation");
+        event.call<void>("preventDefault");
+    }
+}
+
+void Follow() {
+    static bool following = false;
+    if (following) return;
+    following = true;
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* window) {
+        if (window) Raise(window);
+    });
+    for (const char* name : {"pointerdown", "pointermove", "pointerup", "pointerenter", "pointerleave"})
+        val::global("window").call<void>("addEventListener", val(name), val::module_property("labPagePointer"),
+                                         val(true));
+}
+
+}  // namespace pointer
+
+EMSCRIPTEN_BINDINGS(lab_page_pointer) {
+    emscripten::function("labPagePointer", &pointer::OnPageEvent);
+}
+
 EM_BOOL OnPageResize(int, const EmscriptenUiEvent*, void*) {
-    // The scale stays the one the window started at: a window whose scale changes under it
-    // takes no more presses in Qt's browser platform (the pointer moves over it, the buttons
-    // light, a press does nothing). Only the canvas's shrink follows the browser's zoom.
-    SetPageScale(pageScale);
+    // The window follows the page: a browser window made smaller or larger, a tablet turned.
+    SetPageScale(PageScaleNow());
     FitPage();
     CentreWindow();
     RedrawOnNewPixelRatio();
@@ -230,6 +450,7 @@ void FitWindowToPage(QSize client) {
 
 void PlaceLabWindow(QWidget& window) {
     placedWindow = &window;
+    pointer::Follow();
     drawnPixelRatio = val::global("window")["devicePixelRatio"].as<double>() * pageScale;
     FitPage();
     CentreWindow();
