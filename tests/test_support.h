@@ -63,6 +63,34 @@ std::unique_ptr<Form> OpenStand() {
     return f;
 }
 
+// Lays every label of `root` out to its caption, as showing each page would: for the tests that
+// read the places of labels on pages not shown through Qt's own geometry.
+inline void LayOutLabels(QWidget* root) {
+    for (TLabel* l : root->findChildren<TLabel*>()) l->LayOut();
+}
+
+// The size a label sized to its caption at once has: Qt's label beside it, with its font, text
+// and flags, sized now.
+inline QSize SizedAtOnce(const TLabel* label) {
+    QLabel eager(label->parentWidget());
+    eager.setTextFormat(label->textFormat());
+    eager.setAlignment(label->alignment());
+    eager.setFont(label->font());
+    eager.setText(label->text());
+    eager.adjustSize();
+    return eager.size();
+}
+
+// A label and a picture of a page shown and painted just now, laid out and decoded as they
+// would have been had the page been made and shown at once; `resource` is the picture's file.
+inline void ExpectAsMadeAtOnce(const TLabel* label, const TImage* image, const QString& resource) {
+    EXPECT_TRUE(label->LaidOut());
+    EXPECT_EQ(label->size(), SizedAtOnce(label));
+    if (!image) return;
+    EXPECT_TRUE(image->Picture()->Decoded());
+    EXPECT_EQ(image->Picture()->Pixels(), LoadPicture(resource)->Pixels());
+}
+
 // Replaces the whole text of an edit field by typing, as a pupil does: focus the field, select
 // all, delete, type the new text (each key passes the field's key filter).
 inline void Retype(TEdit* edit, const QString& text) {

@@ -45,8 +45,8 @@ void TGIFAnimator::Advance() {
     if (animate_) timer_.start(CurrentDelayMs());
 }
 
-// Frames after the first are decoded when first shown. One whose data turns out broken stops
-// the animation on the first frame, which was decoded when the picture was loaded.
+// Frames are decoded when first shown. One whose data turns out broken stops the animation on
+// the first frame; a first frame that cannot be decoded either leaves the control empty.
 void TGIFAnimator::paintEvent(QPaintEvent*) {
     const auto* info = gif_ ? gif_->Gif() : nullptr;
     if (!info || frame_ >= int(info->frames.size())) return;
@@ -56,8 +56,14 @@ void TGIFAnimator::paintEvent(QPaintEvent*) {
     } catch (const Exception& e) {
         qWarning("Animation stopped: %s", e.what());
         SetAnimate(false);
+        const bool wasFirst = frame_ == 0;
         frame_ = 0;
-        image = &info->Image(0);
+        if (wasFirst) return;
+        try {
+            image = &info->Image(0);
+        } catch (const Exception&) {
+            return;
+        }
     }
     QPainter p(this);
     p.drawImage(0, 0, *image);

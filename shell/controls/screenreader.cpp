@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "shell/controls/application.h"
+#include "shell/controls/textcontrols.h"
 
 namespace {
 
@@ -338,7 +339,10 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         QWidget* l = Label();
-        return l ? QRect(l->mapToGlobal(QPoint(0, 0)), l->size()) : QRect();
+        if (!l) return QRect();
+        // A label out of sight tells its size too: laid out to its caption first.
+        if (auto* label = qobject_cast<TLabel*>(l)) label->LayOut();
+        return QRect(l->mapToGlobal(QPoint(0, 0)), l->size());
     }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override {

@@ -80,19 +80,39 @@ void TLabel::SetCaption(const QString& c) {
     QString shown = c;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setText(shown);
-    if (autoSize_) adjustSize();
+    if (autoSize_) SizeToCaption();
     // Screen readers hear a changed caption at once; a notice (the verdict) is spoken each time
     // it is given, the same words again too.
     if (changed && Application().Announce) Application().Announce(this, QAccessible::NameChanged);
     if (!c.isEmpty() && IsAccessibleNotice(this)) AnnounceNotice(this);
 }
 
+void TLabel::SizeToCaption() {
+    sizeDue_ = true;
+    if (isVisible()) LayOut();
+}
+
+void TLabel::LayOut() const {
+    if (!sizeDue_) return;
+    sizeDue_ = false;
+    const_cast<TLabel*>(this)->adjustSize();
+}
+
+void TLabel::showEvent(QShowEvent* e) {
+    // Shown with its page: sized before anything of it is painted.
+    LayOut();
+    TControlOf<QLabel>::showEvent(e);
+}
+
 void TLabel::SetAutoSize(bool v) {
+    // A caption laid out while the label sized itself keeps that size when it stops.
+    LayOut();
     autoSize_ = v;
-    if (v) adjustSize();
+    if (v) SizeToCaption();
 }
 
 void TLabel::SetWordWrap(bool v) {
+    LayOut();
     setWordWrap(v);
     if (v) autoSize_ = false;
 }

@@ -28,6 +28,11 @@ protected:
 
 // A label sized to its text (AutoSize) or fixed and word-wrapped; transparent or painted on
 // the page's background. Captions may carry CR LF line breaks.
+// An auto-sized label lays its caption out when its size is first needed: at once while it is
+// on screen, otherwise when it is shown, when its Width() or Height() is asked for, when its
+// size is set, or when a screen reader asks for its place. Text shaping is what a label costs,
+// and a start-up then shapes only the captions of the page it shows. Until then Qt's own
+// geometry (QWidget::size()) of a label never shown still holds the rectangle it was given.
 class TLabel : public TControlOf<QLabel> {
     Q_OBJECT
 
@@ -41,9 +46,42 @@ public:
     TColor FontColor() const { return fontColor_; }
     void SetFontColor(TColor c);
 
+    // The size the label has, laid out to its caption first where that is still due.
+    int Width() const {
+        LayOut();
+        return width();
+    }
+    int Height() const {
+        LayOut();
+        return height();
+    }
+    // A size set here replaces the one laid out to the caption before it, as it always has.
+    void SetWidth(int v) {
+        LayOut();
+        TControlOf<QLabel>::SetWidth(v);
+    }
+    void SetHeight(int v) {
+        LayOut();
+        TControlOf<QLabel>::SetHeight(v);
+    }
+    void SetBounds(int l, int t, int w, int h) {
+        LayOut();
+        TControlOf<QLabel>::SetBounds(l, t, w, h);
+    }
+    // Sizes the label to its caption now if that is still due (an auto-sized label whose
+    // caption changed while it was out of sight).
+    void LayOut() const;
+    bool LaidOut() const { return !sizeDue_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    // Sizes the label to its caption now when it is on screen, else when first needed.
+    void SizeToCaption();
     QString caption_;
     bool autoSize_ = true;
+    mutable bool sizeDue_ = false;
     TColor fontColor_ = clWindowText;
 };
 

@@ -117,6 +117,20 @@ QImage ReadWithQt(const QByteArray& data, const char* format) {
     return reader.read();
 }
 
+// A bitmap file's size from its header, which Qt's reader checks as it reads the pixels; a
+// top-down bitmap gives its height as a negative number.
+QSize BitmapSize(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "BMP");
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (size.width() <= 0 || size.height() == 0)
+        throw Exception(QStringLiteral("Bitmap picture cannot be read"));
+    return QSize(size.width(), std::abs(size.height()));
+}
+
 }  // namespace
 
 std::shared_ptr<TGraphic> TGraphic::FromBitmap(const QImage& image) {
@@ -274,7 +288,7 @@ void TGraphic::GifInfo::Compose(int index, const std::vector<GifByteType>& raste
 }
 
 // Reads the whole file's structure (screen, palettes, every frame's control block and
-// rectangle, the loop count) without decompressing any image, then decodes the first frame.
+// rectangle, the loop count) without decompressing any image.
 std::shared_ptr<TGraphic> TGraphic::FromGif(const QByteArray& data) {
     MemoryReader scanReader{};
     const GifHandle scan = OpenGif(data, scanReader);
@@ -367,7 +381,6 @@ std::shared_ptr<TGraphic> TGraphic::FromGif(const QByteArray& data) {
     info->screenSize_ = QSize(screenW, screenH);
     info->data_ = data;
     info->images_.resize(info->frames.size());
-    info->Image(0);
 
     std::shared_ptr<TGraphic> g(new TGraphic);
     g->kind_ = Kind::Gif;
@@ -386,9 +399,14 @@ std::shared_ptr<TGraphic> TGraphic::FromJpeg(const QByteArray& data) {
 
 std::shared_ptr<TGraphic> TGraphic::Decode(const QByteArray& data) {
     if (data.startsWith("BM")) {
-        const QImage image = ReadWithQt(data, "BMP");
-        if (image.isNull()) throw Exception(QStringLiteral("Bitmap picture cannot be read"));
-        return FromBitmap(image);
+        std::shared_ptr<TGraphic> g(new TGraphic);
+        g->kind_ = Kind::Bitmap;
+        g->bitmap_ = std::make_unique<TBitmap>(BitmapSize(data), [data] {
+            const QImage image = ReadWithQt(data, "BMP");
+            if (image.isNull()) throw Exception(QStringLiteral("Bitmap picture cannot be read"));
+            return image;
+        });
+        return g;
     }
     if (data.startsWith("GIF8")) return FromGif(data);
     if (data.startsWith("\xFF\xD8")) return FromJpeg(data);
@@ -403,11 +421,34 @@ TGraphic::TGraphic(const TGraphic& other)
       jpeg_(other.jpeg_),
       frame_(other.frame_) {}
 
+QSize TGraphic::Size() const {
+    switch (kind_) {
+        case Kind::Bitmap:
+            return QSize(bitmap_->Width(), bitmap_->Height());
+        case Kind::Gif:
+            return gif_->ScreenSize();
+        case Kind::Jpeg:
+            break;
+    }
+    return jpeg_.size();
+}
 int TGraphic::Width() const {
-    return Pixels().width();
+    return Size().width();
 }
 int TGraphic::Height() const {
-    return Pixels().height();
+    return Size().height();
+}
+
+bool TGraphic::Decoded() const {
+    switch (kind_) {
+        case Kind::Bitmap:
+            return bitmap_->Read();
+        case Kind::Gif:
+            return gif_->Decoded(frame_);
+        case Kind::Jpeg:
+            break;
+    }
+    return true;
 }
 
 std::optional<TColor> TGraphic::TransparentColor() const {

@@ -2,6 +2,9 @@
 // Decoded pictures: 24-bit bitmaps (Qt), GIFs with every frame, delay, palette and
 // transparency index (giflib), JPEGs (Qt). All pictures come from the program's own
 // resources; asking for one that is not embedded aborts start-up with a clear message.
+// A bitmap's pixels and a GIF's frames are decoded when first asked for: loading reads the
+// header (a GIF's whole structure), so the size and the frames are known at once, and the
+// pictures of a page not yet shown cost start-up nothing more.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -28,9 +31,9 @@ public:
         int left = 0, top = 0, width = 0, height = 0;  // the frame's own rectangle
         int localPaletteSize = 0;                      // 0: uses the global palette
     };
-    // A GIF's description, read whole when it is loaded, and its frames' pixels. The first
-    // frame is decoded on loading; the others when first asked for, in order, so that a
-    // start-up shows an animation without first decoding frames not yet due. Shared by the
+    // A GIF's description, read whole when it is loaded, and its frames' pixels, each decoded
+    // when first asked for, in order, so that a start-up shows an animation without first
+    // decoding frames not yet due, and a picture not yet drawn decodes none. Shared by the
     // copies of a picture; used from the program's one (GUI) thread.
     class GifInfo {
     public:
@@ -47,6 +50,8 @@ public:
         // Frame `index` composed on the logical screen, Format_RGB32, screen size. Throws
         // Exception when that frame's (or an earlier frame's) image data cannot be decoded.
         const QImage& Image(int index) const;
+        bool Decoded(int index) const { return !images_.at(size_t(index)).isNull(); }
+        QSize ScreenSize() const { return screenSize_; }
 
     private:
         friend class TGraphic;
@@ -66,13 +71,17 @@ public:
     static std::shared_ptr<TGraphic> NewBitmap(int width, int height);
     static std::shared_ptr<TGraphic> FromGif(const QByteArray& data);   // throws Exception
     static std::shared_ptr<TGraphic> FromJpeg(const QByteArray& data);  // throws Exception
-    // Decodes by the file's own signature (BM, GIF8, JPEG SOI).
+    // Decodes by the file's own signature (BM, GIF8, JPEG SOI). A bitmap's pixels and a GIF's
+    // frames are decoded when first asked for; a header or a GIF structure that cannot be read
+    // throws here, pixels that cannot be decoded throw where they are asked for.
     static std::shared_ptr<TGraphic> Decode(const QByteArray& data);
 
     TGraphic(const TGraphic& other);  // deep copy (a bitmap gets its own raster)
     TGraphic& operator=(const TGraphic&) = delete;
 
     Kind kind() const { return kind_; }
+    // The size is the header's: asking for it decodes nothing.
+    QSize Size() const;
     int Width() const;
     int Height() const;
     bool Empty() const { return Width() <= 0 || Height() <= 0; }
@@ -85,6 +94,8 @@ public:
 
     // Pixels of the current frame (the only frame for bitmaps and JPEGs).
     const QImage& Pixels() const;
+    // The current frame's pixels have been decoded (always, for a JPEG or a new bitmap).
+    bool Decoded() const;
     int FrameCount() const;
     int CurrentFrame() const { return frame_; }
     void SetCurrentFrame(int index);

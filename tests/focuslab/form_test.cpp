@@ -28,6 +28,7 @@ using Form = focuslab::TForm1;
 
 class FocusFormTest : public ::testing::Test {
 protected:
+    void SetUp() override { LayOutLabels(form.get()); }
     std::unique_ptr<Form> form = std::make_unique<Form>();
 };
 
@@ -495,6 +496,39 @@ TEST_F(FocusFormTest, AnimationShowsTheCurrentFrameAtNaturalSize) {
         ASSERT_EQ(shown.size(), frame.size());
         EXPECT_TRUE(shown == frame.convertToFormat(QImage::Format_RGB32));
         Tick(a.FrameTimer());
+    }
+}
+
+// The first frame shows the title page: its captions are laid out and its pictures decoded.
+// The other pages' labels and pictures wait for their page and then show what they would have
+// shown had they been made at once.
+TEST(FocusFormStart, OtherPagesWaitForTheirPageAndThenShowWhatTheyWouldHaveAtOnce) {
+    auto f = OpenWindow<Form>();
+    (void)f->grab();
+    EXPECT_TRUE(f->Label2->LaidOut());
+    EXPECT_TRUE(f->Image1->Picture()->Decoded());
+    struct Row {
+        const char* name;
+        void (TLabForm::*showPage)();
+        TLabel* label;
+        TImage* image;  // none: the page has no picture of its own
+        const char* file;
+    };
+    const Row rows[] = {
+        {"procedure", &TLabForm::Button1Click, f->Label3, nullptr, nullptr},
+        {"experiment, ruler", &TLabForm::Button2Click, f->Label6, f->Img_linej, "Img_linej.bmp"},
+        {"experiment, knob", &TLabForm::Button2Click, f->Label7, f->Img_polz, "Img_polz.gif"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(r.label->LaidOut());
+        if (r.image) EXPECT_FALSE(r.image->Picture()->Decoded());
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        (f.get()->*r.showPage)();
+        (void)f->grab();
+        ExpectAsMadeAtOnce(r.label, r.image, QStringLiteral(":/focuslab/") + r.file);
     }
 }
 

@@ -23,6 +23,7 @@ QString Sp(int n) {
 // redraw moves (click targets, arcs, the φm picture) and the texts start-up empties.
 class StoredForm : public TFormControls {
 public:
+    StoredForm() { LayOutLabels(this); }
     void paint_st() override {}
 };
 
@@ -142,6 +143,7 @@ TEST(SpectrolabForm, EveryControlStandsAtItsStoredPlace) {
 
 TEST(SpectrolabForm, StartUpLeavesEverythingButTheRedrawnControlsAsStored) {
     TForm1 f;
+    LayOutLabels(&f);
     for (const PlaceRow& row : Places())
         if (row.owner == kForm) ExpectPlace(f, row);
 }
@@ -412,6 +414,7 @@ TEST(SpectrolabForm, TargetArraysFollowTheOrdersOfTheMaxima) {
 // Where two controls overlap, the one the pupil sees and clicks is the upper one.
 TEST(SpectrolabForm, OverlappingControlsStackAsTheyShouldRead) {
     TForm1 f;
+    LayOutLabels(&f);
     struct Case {
         const char* upper;
         QWidget* top;
@@ -534,6 +537,41 @@ TEST(SpectrolabForm, FieldsFillTheRunsOfSpacesLeftForThem) {
     EXPECT_LE(dotEnd - kSlack, tenStart);
     EXPECT_GE(expStart + kSlack, tenEnd);
     EXPECT_NEAR(expStart, tenEnd, 4);  // close enough to read as its exponent
+}
+
+// The first frame shows the title page: its captions are laid out and its pictures decoded.
+// The other pages' labels and pictures wait for their page and then show what they would have
+// shown had they been made at once.
+TEST(SpectrolabForm, OtherPagesWaitForTheirPageAndThenShowWhatTheyWouldHaveAtOnce) {
+    auto f = OpenWindow<TForm1>();
+    (void)f->grab();
+    EXPECT_TRUE(f->Label1->LaidOut());
+    EXPECT_TRUE(f->Image1->Picture()->Decoded());
+    EXPECT_TRUE(f->Image2->Picture()->Decoded());
+    struct Row {
+        const char* name;
+        void (TLabForm::*showPage)();
+        TLabel* label;
+        TImage* image;
+        const char* file;
+    };
+    const Row rows[] = {
+        {"procedure", &TLabForm::Button1Click, f->Label3, f->Image7, "Image7.gif"},
+        {"procedure, bitmap", &TLabForm::Button1Click, f->Label3, f->Image8, "Image8.bmp"},
+        {"experiment", &TLabForm::Button2Click, f->Label4, f->Image5, "Image5.gif"},
+        {"experiment, exponent", &TLabForm::Button2Click, f->Label6, f->Image4, "Image4.bmp"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(r.label->LaidOut());
+        EXPECT_FALSE(r.image->Picture()->Decoded());
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        (f.get()->*r.showPage)();
+        (void)f->grab();
+        ExpectAsMadeAtOnce(r.label, r.image, QStringLiteral(":/spectrolab/") + r.file);
+    }
 }
 
 }  // namespace

@@ -135,4 +135,48 @@ TEST(ImageCanvas, AutoSizeTakesThePictureSizeAndAssignCopies) {
     EXPECT_EQ(TColor(a.Canvas()->Pixels(0, 0)), clWhite) << "Assign must copy, not share";
 }
 
+// A picture on a page not shown is sized from its file at once and decoded only when its page
+// is painted, then drawn with the file's exact pixels, its transparent colour left out.
+TEST(ImagePicture, APictureOnAHiddenPageIsDecodedWhenItsPageIsPainted) {
+    QImage pixels(6, 4, QImage::Format_RGB888);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) pixels.setPixelColor(x, y, QColor(40 * x, 60 * y, 200));
+    pixels.setPixelColor(2, 1, QColor(0, 0, 0));  // the bottom-left colour: left out
+    pixels.setPixelColor(0, 3, QColor(0, 0, 0));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    pixels.save(&buffer, "BMP");
+
+    QWidget window;
+    window.resize(40, 30);
+    window.setPalette(QPalette(Qt::white));
+    window.setAutoFillBackground(true);
+    QWidget page(&window);
+    page.resize(40, 30);
+    page.hide();
+    TImage image(&page);
+    image.SetBounds(5, 7, 1, 1);
+    image.SetAutoSize(true);
+    image.SetTransparent(true);
+    image.SetPicture(TGraphic::Decode(bmp));
+    EXPECT_EQ(image.size(), QSize(6, 4));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    (void)window.grab();
+    EXPECT_FALSE(image.Picture()->Decoded());
+
+    page.show();
+    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(image.Picture()->Decoded());
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            const QColor want = pixels.pixelColor(x, y) == QColor(0, 0, 0) ? QColor(Qt::white)
+                                                                            : pixels.pixelColor(x, y);
+            EXPECT_EQ(shot.pixelColor(5 + x, 7 + y), want);
+        }
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QtEndian>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -634,4 +635,94 @@ TEST(GifCoveringFrameTest, AnyOrderOfAskingGivesTheFramesOfFileOrder) {
                     << "frame " << f << " asked in an order starting " << order[0];
         }
     }
+}
+
+// --- Pixels decoded when first asked for --------------------------------------------------
+
+namespace {
+
+// Every pixel a colour of its own, so that a row or column out of place shows.
+QImage Numbered(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(40 * x + 1, 60 * y + 2, 7));
+    return image;
+}
+
+// The same bitmap stored top-down: rows in picture order, the header's height negative.
+QByteArray TopDownBitmap(const QImage& image) {
+    QByteArray bmp = Encode(image.convertToFormat(QImage::Format_RGB888), "BMP");
+    const int offset = qFromLittleEndian<qint32>(bmp.constData() + 10);
+    const int stride = (image.width() * 3 + 3) & ~3;
+    const QByteArray rows = bmp.mid(offset, stride * image.height());
+    for (int y = 0; y < image.height(); ++y)
+        bmp.replace(offset + y * stride, stride,
+                    rows.mid((image.height() - 1 - y) * stride, stride));
+    qToLittleEndian<qint32>(-image.height(), bmp.data() + 22);
+    return bmp;
+}
+
+}  // namespace
+
+// Loading reads the size from the header; the pixels, read at the first request, are the ones
+// an immediate decode gives, and a copy made before that reads the same pixels for itself.
+TEST(DecodedWhenAskedTest, SizeComesFromTheHeaderAndPixelsFromTheFirstRequest) {
+    const QImage numbered = Numbered(5, 3);
+    QImage gifPixels(4, 3, QImage::Format_RGB32);
+    const GifLayout gif = FourByThree(NO_TRANSPARENT_COLOR);
+    for (int i = 0; i < 12; ++i)
+        gifPixels.setPixel(i % 4, i / 4,
+                           PixelFromColor(gif.globalPalette[gif.frames[0].indices[size_t(i)]]));
+    struct Case {
+        const char* name;
+        QByteArray data;
+        QImage expected;
+    };
+    const Case cases[] = {
+        {"bitmap", Encode(numbered.convertToFormat(QImage::Format_RGB888), "BMP"), numbered},
+        {"top-down bitmap", TopDownBitmap(numbered), numbered},
+        {"GIF", EncodeGif(gif), gifPixels},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto g = TGraphic::Decode(c.data);
+        EXPECT_FALSE(g->Decoded());
+        EXPECT_EQ(QSize(g->Width(), g->Height()), c.expected.size());
+        EXPECT_FALSE(g->Empty());
+        EXPECT_FALSE(g->Decoded()) << "the size is the header's";
+        const TGraphic copy(*g);
+        EXPECT_EQ(g->Pixels(), c.expected);
+        EXPECT_TRUE(g->Decoded());
+        EXPECT_EQ(copy.Pixels(), c.expected);
+        EXPECT_EQ(g->Pixels(), TGraphic::Decode(c.data)->Pixels()) << "as decoded at once";
+    }
+}
+
+// The canvas, the transparent colour and a copy of a bitmap not yet decoded all start from the
+// file's pixels, and a copy keeps its own.
+TEST(DecodedWhenAskedTest, AnUndecodedBitmapDrawsOverItsOwnPixels) {
+    const QImage numbered = Numbered(5, 3);
+    const auto g = TGraphic::Decode(Encode(numbered.convertToFormat(QImage::Format_RGB888), "BMP"));
+    TGraphic copy(*g);
+    copy.Bitmap()->Canvas()->Pixels(1, 1) = clYellow;
+    EXPECT_EQ(PixelAt(copy.Pixels(), 1, 1), clYellow);
+    EXPECT_EQ(PixelAt(copy.Pixels(), 2, 1), ColorFromPixel(numbered.pixel(2, 1)));
+    EXPECT_FALSE(g->Decoded()) << "the copy reads the file for itself";
+    EXPECT_EQ(g->TransparentColor(), ColorFromPixel(numbered.pixel(0, 2)));
+    EXPECT_EQ(g->Pixels(), numbered);
+}
+
+// A bitmap whose header reads but whose colour table is cut off loads with its size and fails
+// where its pixels are asked for, each time.
+TEST(DecodedWhenAskedTest, PixelsThatCannotBeDecodedFailWhenAskedFor) {
+    QImage indexed(4, 2, QImage::Format_Indexed8);
+    indexed.setColorTable(QList<QRgb>(200, qRgb(1, 2, 3)));
+    indexed.fill(5);
+    const QByteArray whole = Encode(indexed, "BMP");
+    ASSERT_EQ(whole.at(28), 8) << "an 8-bit bitmap with a colour table";
+    const auto g = TGraphic::Decode(whole.left(54));
+    EXPECT_EQ(QSize(g->Width(), g->Height()), QSize(4, 2));
+    EXPECT_THROW(g->Pixels(), Exception);
+    EXPECT_THROW(g->Pixels(), Exception) << "and again when asked again";
+    EXPECT_FALSE(g->Decoded());
 }
