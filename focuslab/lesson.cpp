@@ -7,6 +7,12 @@ namespace focuslab {
 LessonBench Lesson() {
     LessonBench b;
     b.bench = QStringLiteral("focuslab");
+    b.goal = QStringLiteral(
+        "Определить фокусное расстояние и оптическую силу собирающей линзы по формуле тонкой "
+        "линзы.");
+    b.equipment = QStringLiteral(
+        "Свеча, собирающая линза «X» на главной оптической оси, шкала расстояния от свечи "
+        "до линзы и линейка с миллиметровыми делениями.");
     b.columns = {
         {QStringLiteral("d, см"), QStringLiteral("Расстояние от свечи до линзы d, см")},
         {QStringLiteral("f, см"), QStringLiteral("Расстояние от линзы до изображения f, см")},

@@ -23,6 +23,8 @@ class TFormControls : public TLabForm {
 public:
     TFormControls();
 
+    QImage SceneRaster() override { return Img_osn->Canvas()->Raster(); }
+
     // Title page (P1).
     TLabel* Label1;
     TLabel* Label2;

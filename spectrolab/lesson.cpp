@@ -7,6 +7,10 @@ namespace spectrolab {
 LessonBench Lesson() {
     LessonBench b;
     b.bench = QStringLiteral("spectrolab");
+    b.goal = QStringLiteral("Измерить длину световой волны с помощью дифракционной решётки.");
+    b.equipment = QStringLiteral(
+        "Источник света, дифракционная решётка с постоянной d, линза с фокусным расстоянием "
+        "F = 50 см и экран со шкалой в её фокальной плоскости.");
     b.columns = {
         {QStringLiteral("d·10⁵, м"),
          QStringLiteral("Постоянная решетки d, в единицах 10 в степени минус 5 метра")},

@@ -2,6 +2,7 @@
 // The frame both stands share: the fixed white window, the three overlaid pages P1..P3 and
 // the five page buttons under them. A stand derives TForm1 from it, builds its page content,
 // and calls FormCreate() at the end of its constructor.
+#include <QImage>
 #include <QMargins>
 #include <QWidget>
 
@@ -45,6 +46,10 @@ public:
         (void)code;
         (void)variant;
     }
+
+    // The scene raster as the stand last drew it (the report's picture); empty for a stand
+    // without one.
+    virtual QImage SceneRaster() { return QImage(); }
 
     // Room to keep for the window manager's frame when the window is first centred, in the
     // window's own pixels. None for the plain start, which centres the client area; a scaled

@@ -23,6 +23,9 @@ struct LessonAnswer {
 
 struct LessonBench {
     QString bench;  // the program's name, "spectrolab"
+    // The goal of the work and the equipment on the bench, one sentence each (the report).
+    QString goal;
+    QString equipment;
     QList<LessonColumn> columns;
     // The absolute error of each direct measurement, one line each, shown above the table.
     QStringList instrumentErrors;
