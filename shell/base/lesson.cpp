@@ -180,7 +180,7 @@ TrialCheck ReadTrial(const QStringList& row, int count, QList<long double>* numb
 }
 
 std::optional<QString> TableProblem(const QList<QStringList>& rows,
-                                    TrialCheck (*check)(const QStringList&)) {
+                                    const std::function<TrialCheck(const QStringList&)>& check) {
     QList<TrialCheck> checks;
     int complete = 0;
     for (const QStringList& row : rows) {
@@ -295,6 +295,23 @@ bool NoWiderThan(long double error, long double allowed) {
 
 bool Holds(long double mean, long double error, long double hidden) {
     return std::fabs(mean - hidden) <= error + kSlack * std::fabs(hidden);
+}
+
+int CourseVariant(const QString& bench, const QString& code, const QString& learnerId) {
+    const std::uint64_t hash = CodeHash(bench, code + QLatin1Char(':') + learnerId);
+    const auto count = static_cast<std::uint64_t>(kLastVariant - kFirstVariant + 1);
+    return kFirstVariant + static_cast<int>(hash % count);
+}
+
+QString CourseLearnerName(const QString& given) {
+    QString name = given;
+    name.replace(QLatin1Char(','), QLatin1Char(' '));
+    return name.simplified();
+}
+
+int CourseScore(bool right, bool tableReady, int tries) {
+    if (right) return std::max(60, 100 - 10 * std::max(0, tries - 1));
+    return tableReady ? 30 : 0;
 }
 
 }  // namespace lesson

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace lesson {
@@ -78,7 +79,7 @@ TrialCheck ReadTrial(const QStringList& row, int count, QList<long double>* numb
 // kLeastTrials rows with every cell typed, or the first row whose check is neither Right nor
 // Blank, named by its place in the table (blank rows count in that place). nullopt when ready.
 std::optional<QString> TableProblem(const QList<QStringList>& rows,
-                                    TrialCheck (*check)(const QStringList&));
+                                    const std::function<TrialCheck(const QStringList&)>& check);
 
 // The verdict on the pupil's answer.
 struct Verdict {
@@ -113,5 +114,21 @@ struct LessonRecord {
 // class and variant find the same record; lowercase hex, safe as a file name and a storage key.
 QString RecordKey(const QString& bench, const QString& code, const QString& pupil,
                   const QString& group, int variant);
+
+// A lesson started from a course system (SCORM): the course gives the learner's name and id,
+// the teacher's lesson code rides in the package's launch data, and nobody types a variant.
+
+// The learner's variant: 1 + (FNV-1a of the UTF-8 of "<bench>:<code>:<learner id>") mod 40, the
+// same for the same learner at every launch and on every platform.
+int CourseVariant(const QString& bench, const QString& code, const QString& learnerId);
+
+// The learner's name as a course system writes it ("Иванова, Мария": surname, comma, name) as
+// the start form has it ("Иванова Мария"): the comma dropped, runs of spaces made one.
+QString CourseLearnerName(const QString& given);
+
+// The score a course system receives at a check, out of 100: a right answer 100 less 10 for
+// every check before it, never below 60; a wrong one 30 when its table was ready to be judged
+// (TableProblem found nothing: the trials are there and their calculations right), 0 when not.
+int CourseScore(bool right, bool tableReady, int tries);
 
 }  // namespace lesson

@@ -1,5 +1,7 @@
 #include "shell/lesson/lessonsession.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 
 #include "shell/controls/controls.h"
@@ -13,6 +15,21 @@ namespace {
 // The free place of the page button row, after «Калькулятор».
 constexpr int kPageButtonLeft = 549;
 
+// SCORM 1.2 keeps at most this many characters of cmi.suspend_data.
+constexpr int kCourseRecordLimit = 4096;
+
+// The answers as the pupil typed them, one "λ = 550 ± 5 нм" each, for the course's log.
+QString AnswerLine(const LessonBench& bench, const QStringList& typed) {
+    QStringList parts;
+    for (int i = 0; i < bench.answers.size(); ++i) {
+        const QString value = 2 * i < typed.size() ? typed[2 * i].trimmed() : QString();
+        const QString error = 2 * i + 1 < typed.size() ? typed[2 * i + 1].trimmed() : QString();
+        parts << QStringLiteral("%1 = %2 ± %3 %4")
+                     .arg(bench.answers[i].symbol, value, error, bench.answers[i].unit);
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
 QString LessonLine(const LessonIdentity& id) {
@@ -21,14 +38,44 @@ QString LessonLine(const LessonIdentity& id) {
     return QStringLiteral("урок %1 · %2 · вариант %3").arg(id.code, who).arg(id.variant);
 }
 
+std::optional<LessonIdentity> CourseIdentity(const QString& bench, const course::Learner& learner,
+                                             const QString& code) {
+    std::optional<QString> canonical = lesson::NormalizeCode(learner.launchData);
+    if (!canonical && !code.isEmpty()) canonical = lesson::NormalizeCode(code);
+    const QString id = learner.id.trimmed();
+    if (!canonical || id.isEmpty()) return std::nullopt;
+    LessonIdentity identity;
+    identity.code = *canonical;
+    identity.pupil = lesson::CourseLearnerName(learner.name);
+    if (identity.pupil.isEmpty()) identity.pupil = id;
+    identity.variant = lesson::CourseVariant(bench, identity.code, id);
+    return identity;
+}
+
 TLessonSession::TLessonSession(TLabForm& form, const LessonBench& bench,
-                               const LessonIdentity& identity)
-    : QObject(&form), form_(form), bench_(bench) {
+                               const LessonIdentity& identity,
+                               const std::optional<course::Learner>& learner)
+    : QObject(&form), form_(form), bench_(bench), inCourse_(learner.has_value()) {
     key_ = lesson::RecordKey(bench.bench, identity.code, identity.pupil, identity.group,
                              identity.variant);
     const lesson::LoadOutcome kept = lesson::LoadRecord(key_);
     if (kept.state == lesson::LoadOutcome::State::Loaded) record_ = kept.record;
     if (kept.state == lesson::LoadOutcome::State::Damaged) damage_ = kept.message;
+    // The course's copy is the one the pupil left last, wherever that was; the browser's own
+    // stays for a course whose copy is missing or of another lesson.
+    if (learner && !learner->suspendData.isEmpty()) {
+        QString error;
+        const std::optional<lesson::LessonRecord> fromCourse =
+            lesson::LessonRecord::FromJson(learner->suspendData.toUtf8(), &error);
+        if (fromCourse && fromCourse->bench == bench.bench && fromCourse->code == identity.code &&
+            fromCourse->variant == identity.variant)
+            record_ = *fromCourse;
+        else if (!fromCourse)
+            courseSaveError_ =
+                QStringLiteral("Запись работы в курсе не прочитана (%1): показана запись браузера.")
+                    .arg(error);
+    }
+    if (!learner && !course::StartError().isEmpty()) courseSaveError_ = course::StartError();
     record_.bench = bench.bench;
     record_.code = identity.code;
     record_.pupil = identity.pupil;
@@ -81,6 +128,18 @@ void TLessonSession::Keep() {
     Page->Collect(&record_);
     QString error;
     saveError_ = lesson::SaveRecord(key_, record_, &error) ? QString() : error;
+    if (inCourse_) {
+        const QByteArray text = record_.ToJson();
+        if (text.size() > kCourseRecordLimit)
+            courseSaveError_ =
+                QStringLiteral(
+                    "Запись работы больше, чем курс может хранить (%1 знаков из %2): "
+                    "она сохранена только в браузере.")
+                    .arg(text.size())
+                    .arg(kCourseRecordLimit);
+        else
+            courseSaveError_ = course::Save(text);
+    }
     ShowStatus();
 }
 
@@ -92,6 +151,17 @@ void TLessonSession::CheckAnswer() {
     record_.right = v.right;
     record_.verdict = v.reason;
     Keep();
+    if (inCourse_) {
+        const bool ready = !lesson::TableProblem(record_.rows, bench_.checkTrial).has_value();
+        QJsonObject result;
+        result[QStringLiteral("score")] = lesson::CourseScore(v.right, ready, record_.tries);
+        result[QStringLiteral("passed")] = v.right;
+        result[QStringLiteral("checked")] = true;
+        result[QStringLiteral("tries")] = record_.tries;
+        result[QStringLiteral("response")] = AnswerLine(bench_, record_.answers);
+        courseReportError_ = course::Report(QJsonDocument(result).toJson(QJsonDocument::Compact));
+        ShowStatus();
+    }
     Page->ShowVerdict(true, v.right, v.reason, record_.tries);
 }
 
@@ -99,17 +169,30 @@ void TLessonSession::ShowStatus() {
     QStringList lines;
     if (!damage_.isEmpty()) lines << damage_;
     if (!saveError_.isEmpty()) lines << saveError_;
+    // One line of the course's: a check it refused counts more than a record it refused.
+    const QString courseLine = courseReportError_.isEmpty() ? courseSaveError_ : courseReportError_;
+    if (!courseLine.isEmpty()) lines << courseLine;
     Page->SetStatus(lines.join(QLatin1Char('\n')));
 }
 
 void StartLesson(TLabForm& form, const LessonBench& bench, const QString& code) {
-    auto* start = new TLessonStartForm(&form, form.windowTitle(), code);
-    start->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(start, &QDialog::accepted, &form, [&form, bench, start] {
-        auto* session = new TLessonSession(form, bench, start->Identity());
+    const std::optional<course::Learner> learner = course::FindLearner();
+    const auto begin = [&form, bench, learner](const LessonIdentity& identity) {
+        auto* session = new TLessonSession(form, bench, identity, learner);
         if (!session->Record().verdict.isEmpty() || !session->Record().rows.isEmpty())
             session->ShowPage();
-    });
+    };
+    if (learner) {
+        if (const std::optional<LessonIdentity> identity =
+                CourseIdentity(bench.bench, *learner, code)) {
+            begin(*identity);
+            return;
+        }
+    }
+    auto* start = new TLessonStartForm(&form, form.windowTitle(), code);
+    start->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(start, &QDialog::accepted, &form,
+                     [begin, start] { begin(start->Identity()); });
     QObject::connect(start, &QDialog::rejected, &form, [&form] { form.close(); });
     start->open();
 }

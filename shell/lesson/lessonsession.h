@@ -2,13 +2,16 @@
 // A lesson on a bench's window: the stand put into the lesson, the page «Измерения» with its
 // button in the free place of the page button row, the lesson shown in the window's title, and
 // the pupil's record kept after every change and read back when the same pupil opens the same
-// lesson again. Nothing of this exists on a plain start.
+// lesson again. In a course system the record also goes to the course after every change, and
+// each check's score with it. Nothing of this exists on a plain start.
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "shell/base/lesson.h"
 #include "shell/lesson/lessonbench.h"
 #include "shell/lesson/startform.h"
+#include "shell/platform/course.h"
 
 class TButton;
 class TLabForm;
@@ -16,7 +19,9 @@ class TMeasurementsPage;
 
 class TLessonSession : public QObject {
 public:
-    TLessonSession(TLabForm& form, const LessonBench& bench, const LessonIdentity& identity);
+    // `learner`: the course the lesson runs in, if any.
+    TLessonSession(TLabForm& form, const LessonBench& bench, const LessonIdentity& identity,
+                   const std::optional<course::Learner>& learner = std::nullopt);
 
     TButton* PageButton;  // «Измерения»
     TMeasurementsPage* Page;
@@ -36,12 +41,22 @@ private:
     QString key_;
     QString damage_;     // what was found of a damaged record at the start
     QString saveError_;  // why the last save failed
+    bool inCourse_ = false;
+    QString courseSaveError_;    // what the course answered to the last record handed to it
+    QString courseReportError_;  // ... and to the last check reported
 };
 
 // The lesson's text in the window's title and on the page: "урок ABC12 · Иванов Иван, 9Б ·
 // вариант 7".
 QString LessonLine(const LessonIdentity& identity);
 
+// The lesson a course's learner starts without the form, or nullopt when the course does not
+// give enough for one (no valid lesson code in its launch data nor in `code`, or no learner id).
+std::optional<LessonIdentity> CourseIdentity(const QString& bench, const course::Learner& learner,
+                                             const QString& code);
+
 // Starts a lesson on the shown window: the start form over it (the code filled in when given);
-// «Начать» starts the session, «Отмена» closes the window.
+// «Начать» starts the session, «Отмена» closes the window. In a course system that gives the
+// learner and the lesson code there is no form: the learner's name is the pupil's, the variant
+// follows from the learner's id.
 void StartLesson(TLabForm& form, const LessonBench& bench, const QString& code);

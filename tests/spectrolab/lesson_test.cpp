@@ -254,6 +254,45 @@ TEST_F(SpectrolabLesson, ThePupilsWorkComesBackAfterTheWindowIsClosed) {
     EXPECT_EQ(session->Page->Table->item(0, 0)->text(), QString());
 }
 
+// In a course, the record the course kept is the one the pupil left last (perhaps on another
+// computer): it wins over the browser's own, unless it is of another lesson or unreadable.
+TEST_F(SpectrolabLesson, TheCoursesRecordComesBackBeforeTheBrowsersOwn) {
+    session->ShowPage();
+    lesson_test::TypeCell(session->Page, 0, 0, QStringLiteral("1,1"), Hand::Mouse);
+    const lesson::LessonRecord local = session->Record();
+    Close();
+
+    lesson::LessonRecord kept = local;
+    kept.rows = {
+        {QStringLiteral("2,0"), QStringLiteral("1"), QStringLiteral("1,6"), QStringLiteral("640")}};
+    kept.conclusion = QStringLiteral("из курса");
+    kept.tries = 2;
+    lesson::LessonRecord otherVariant = kept;
+    otherVariant.variant = 8;
+    struct Case {
+        const char* what;
+        QString suspend;
+        QString firstCell;
+        bool line;  // a line on the page says the course's record was not read
+    } cases[] = {
+        {"the course's own record", QString::fromUtf8(kept.ToJson()), "2,0", false},
+        {"nothing kept in the course", QString(), "1,1", false},
+        {"another variant's record", QString::fromUtf8(otherVariant.ToJson()), "1,1", false},
+        {"an unreadable record", QStringLiteral("{\"format\":"), "1,1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form = OpenWindow<TForm1>();
+        course::Learner learner{QStringLiteral("Иванов, Иван"), QStringLiteral("s-7"),
+                                QStringLiteral("ABC12"), c.suspend};
+        session = new TLessonSession(*form, Lesson(), kPupil, learner);
+        EXPECT_EQ(session->Page->Table->item(0, 0)->text(), c.firstCell);
+        EXPECT_EQ(session->Page->Status->text().contains(QStringLiteral("не прочитана")), c.line)
+            << session->Page->Status->text().toStdString();
+        Close();
+    }
+}
+
 TEST(SpectrolabPlainStart, HasNoLessonAtAll) {
     auto form = OpenWindow<TForm1>();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Измерение длины световой волны"));

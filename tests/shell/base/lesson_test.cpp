@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -285,6 +286,63 @@ TEST(LessonRecordKey, SamePupilWhateverTheCaseAndSpaces) {
         EXPECT_TRUE(other.startsWith(c.bench + "-"));
         EXPECT_EQ(other.size(), c.bench.size() + 17);
     }
+}
+
+// A course's learner: the variant from the learner's id (values from an independent FNV-1a of
+// "<bench>:<code>:<id>"), the name as the start form writes it, the score at a check.
+TEST(CourseLearner, VariantNameAndScore) {
+    struct VariantCase {
+        const char* bench;
+        const char* code;
+        const char* id;
+        int variant;
+    } variants[] = {
+        {"spectrolab", "LAB1", "s-1042", 14},
+        {"focuslab", "LAB1", "s-1042", 20},
+        {"spectrolab", "LAB1", "s-1043", 3},
+        {"spectrolab", "9БOПT", "ученик 7", 16},
+    };
+    for (const auto& c : variants) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(CourseVariant(QString::fromUtf8(c.bench), QString::fromUtf8(c.code),
+                                QString::fromUtf8(c.id)),
+                  c.variant);
+    }
+    // Every id gets a variant of the lesson's range, and a class's ids spread over it.
+    QSet<int> seen;
+    for (int i = 0; i < 400; ++i) {
+        const int v = CourseVariant(QStringLiteral("spectrolab"), QStringLiteral("LAB1"),
+                                    QStringLiteral("s-%1").arg(i));
+        ASSERT_GE(v, kFirstVariant);
+        ASSERT_LE(v, kLastVariant);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), kLastVariant - kFirstVariant + 1);
+
+    struct NameCase {
+        const char* given;
+        const char* name;
+    } names[] = {
+        {"Иванова, Мария", "Иванова Мария"},
+        {"  Иванова ,  Мария  ", "Иванова Мария"},
+        {"Petrov", "Petrov"},
+        {"Иванова,Мария", "Иванова Мария"},
+        {"", ""},
+    };
+    for (const auto& c : names)
+        EXPECT_EQ(CourseLearnerName(QString::fromUtf8(c.given)), QString::fromUtf8(c.name))
+            << c.given;
+
+    struct ScoreCase {
+        bool right, ready;
+        int tries, score;
+    } scores[] = {
+        {true, true, 1, 100}, {true, true, 2, 90},  {true, true, 5, 60},  {true, true, 9, 60},
+        {false, true, 1, 30}, {false, true, 7, 30}, {false, false, 1, 0}, {false, false, 3, 0},
+    };
+    for (const auto& c : scores)
+        EXPECT_EQ(CourseScore(c.right, c.ready, c.tries), c.score)
+            << c.right << " " << c.ready << " " << c.tries;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "shell/lesson/lessonsession.h"
 #include "shell/lesson/startform.h"
 #include "test_support.h"
 
@@ -108,6 +109,55 @@ TEST(LessonStartForm, FilledAndSentByKeyboardWithTheMistakeSaidOnTheWay) {
     // Every field is named for a screen reader.
     for (QLineEdit* f : {form.CodeField, form.NameField, form.GroupField, form.VariantField})
         EXPECT_FALSE(f->accessibleName().isEmpty());
+}
+
+// A course's learner starts without the form: the lesson code from the package's launch data
+// (else from the page's address), the learner's name, no class, the variant from the learner's
+// id; without a code or an id the form is needed after all.
+TEST(LessonFromACourse, TakesTheCodeNameAndVariantFromTheCourse) {
+    struct Case {
+        const char* what;
+        course::Learner learner;
+        const char* addressCode;
+        bool started;
+        const char* code;
+        const char* pupil;
+    } cases[] = {
+        {"the launch data's code",
+         {"Иванова, Мария", "s-1042", "lab-1", ""},
+         "",
+         true,
+         "LAB1",
+         "Иванова Мария"},
+        {"launch data over the address",
+         {"Иванова, Мария", "s-1042", "LAB1", ""},
+         "XYZ9",
+         true,
+         "LAB1",
+         "Иванова Мария"},
+        {"the address's code when the course has none",
+         {"Иванова, Мария", "s-1042", "", ""},
+         "lab1",
+         true,
+         "LAB1",
+         "Иванова Мария"},
+        {"no name: the id stands for it", {"", "s-1042", "LAB1", ""}, "", true, "LAB1", "s-1042"},
+        {"no code anywhere", {"Иванова, Мария", "s-1042", "", ""}, "", false, "", ""},
+        {"a code the rule refuses", {"Иванова, Мария", "s-1042", "a?", ""}, "", false, "", ""},
+        {"no learner id", {"Иванова, Мария", "  ", "LAB1", ""}, "", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<LessonIdentity> id = CourseIdentity(
+            QStringLiteral("spectrolab"), c.learner, QString::fromUtf8(c.addressCode));
+        ASSERT_EQ(id.has_value(), c.started);
+        if (!id) continue;
+        EXPECT_EQ(id->code, QString::fromUtf8(c.code));
+        EXPECT_EQ(id->pupil, QString::fromUtf8(c.pupil));
+        EXPECT_EQ(id->group, QString());
+        EXPECT_EQ(id->variant, lesson::CourseVariant(QStringLiteral("spectrolab"), id->code,
+                                                     c.learner.id.trimmed()));
+    }
 }
 
 }  // namespace
