@@ -15,7 +15,8 @@ FILE_REFUSED='Программа стенда не загрузилась из �
 # (file://) takes the program from the script beside it (web/diskprogram.cjs); from a web
 # server it fetches the program itself. Qt's clipboard asks the browser for the clipboard
 # permissions by names that WebKit does not know, and nothing handles the refusal: a refusal
-# is taken as "denied", as the other browsers answer.
+# is taken as "denied", as the other browsers answer. course.js links a lesson to the course
+# system that opened the page, if one did, before the program starts and asks for it.
 NL=$'\n'
 read -r -d '' PAGE_HEAD <<'HTML' || true
 <script>
@@ -28,6 +29,7 @@ read -r -d '' PAGE_HEAD <<'HTML' || true
         };
       })(navigator.permissions);
     </script>
+    <script src="course.js"></script>
 HTML
 
 make_pages() {
@@ -35,7 +37,7 @@ make_pages() {
     version=$(sed -n 's/^project(labbenches VERSION \([0-9.]*\).*/\1/p' "$LAB_ROOT/CMakeLists.txt")
     rm -rf "$site"
     mkdir -p "$site"
-    cp "$dir/qtloader.js" "$dir/labbenches.js" "$dir/labbenches.wasm" "$site/"
+    cp "$dir/qtloader.js" "$dir/labbenches.js" "$dir/labbenches.wasm" "$LAB_ROOT/web/course.js" "$site/"
     NODE_PATH=/usr/share/nodejs node "$LAB_ROOT/web/diskprogram.cjs" "$dir" labbenches \
         "$site/labbenches-disk.js"
     cp "$LAB_ROOT/assets/shell/icons/64.png" "$site/icon.png"
@@ -58,7 +60,8 @@ make_pages() {
         printf '%s\n' "${page/<\/title>/<\/title>$NL    $PAGE_HEAD}" >"$site/$stand.html"
         if ! grep -q 'margin: 0; height: 100%' "$site/$stand.html" ||
             ! grep -q "LAB_STAND: '$stand'" "$site/$stand.html" ||
-            ! grep -q 'labbenches-disk.js' "$site/$stand.html"; then
+            ! grep -q 'labbenches-disk.js' "$site/$stand.html" ||
+            ! grep -q 'src="course.js"' "$site/$stand.html"; then
             echo "Qt's page for $stand has changed: its style was not adapted" >&2
             return 1
         fi
