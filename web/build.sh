@@ -7,11 +7,15 @@
 #   libs      giflib, GoogleTest and Google Benchmark for WebAssembly (built once into the cache)
 #   build     both benches and the tests for WebAssembly (build/web/cmake/), the pages and
 #             their zip (build/web/site/, build/web/labbenches-<version>-web.zip)
+#   scorm     a SCORM 1.2 package of each bench for course systems
+#             (build/web/labbenches-<bench>-<version>-scorm12.zip), its lesson code LAB1 or the
+#             one given (`./lab web scorm CODE`); the course run-time and schemas its tests use
+#             (build/web/scorm/, from the npm registry into the cache)
 #   test      the tests under node, the table of results compared with the x86_64 build's
 #   bench     the figures: page sizes, first frame against a bare Qt window, scene redraw
 #             against a plain fill, all in headless Chromium (JSON on stdout, a table on stderr)
 #   at-hand   exit code 0 when the wasm Qt is cached or its prebuilt archive is there
-#   all       qt, libs, build, test (the default)
+#   all       qt, libs, build, scorm, test (the default)
 # The cache is ${XDG_CACHE_HOME:-~/.cache}/labbenches/, keyed by versions and options.
 set -euo pipefail
 LAB_ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -76,6 +80,11 @@ build_web_programs() {
     cmake --build "$dir" --parallel "$LAB_JOBS"
 }
 
+make_scorm_packages() {
+    bash "$LAB_ROOT/web/scorm.sh" npm "$LAB_CACHE" "$LAB_BUILD/scorm"
+    bash "$LAB_ROOT/web/scorm.sh" package "$LAB_BUILD/site" "$LAB_BUILD/scorm" "$LAB_BUILD" "$@"
+}
+
 test_web_programs() {
     ctest --test-dir "$LAB_BUILD/cmake" --output-on-failure -j "$LAB_JOBS" --timeout 900
 }
@@ -94,6 +103,7 @@ qt)
     ;;
 libs) ensure_web_libs ;;
 build) ensure_web_qt; ensure_web_libs; build_web_programs; make_pages ;;
+scorm) make_scorm_packages "${@:2}" ;;
 test) test_web_programs ;;
 bench) NODE_PATH=/usr/share/nodejs node "$LAB_ROOT/web/bench.cjs" "$LAB_BUILD/site" "$LAB_BUILD/cmake/bench" ;;
 at-hand)
@@ -105,7 +115,7 @@ at-hand)
         exit 1
     fi
     ;;
-all) ensure_web_qt; ensure_web_libs; build_web_programs; make_pages; test_web_programs ;;
+all) ensure_web_qt; ensure_web_libs; build_web_programs; make_pages; make_scorm_packages; test_web_programs ;;
 *) sed -n '2,/^[^#]/{/^#/p}' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac
 echo "web $step: done in $((SECONDS - start)) s"
