@@ -127,7 +127,8 @@ function courseServer(hostPage, runtime, course) {
             if (!file.startsWith(course + path.sep)) file = null;
         }
         if (!file || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-            if (url.pathname.startsWith('/course/')) state.missing.push(url.pathname);
+            // The browser asks for the site's icon by itself; anything else is the pages' own.
+            if (url.pathname !== '/favicon.ico') state.missing.push(url.pathname);
             res.writeHead(404);
             res.end();
             return;
