@@ -12,7 +12,8 @@
 //   «Верно !», "passed", 90 for the second try, the session's time, one interaction a check and
 //   the record in cmi.suspend_data; the page's end (pagehide) commits and finishes the session;
 // - a new browser with nothing in its storage opens the course again: the table and the answer
-//   come back from cmi.suspend_data alone;
+//   come back from cmi.suspend_data alone, with the program served as a course system that does
+//   not know the type of .wasm files serves it (application/octet-stream);
 // - the player whose course refuses every commit (error 101): the lesson goes on, a check still
 //   gives its verdict, and the one Russian line of the refusal shows on «Измерения»;
 // - the package's pages asked for no file it does not hold, and no page logged an error.
@@ -87,9 +88,8 @@ function courseVariant(code, id) {
 // last accepted commit as the next session's data (`cmi`), and the commits (`commit`, refused
 // with error 101 for `commit?refuse`).
 function courseServer(hostPage, runtime, course) {
-    const state = { commits: [], refused: 0, kept: {}, missing: [] };
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                    '.png': 'image/png', '.xml': 'application/xml' };
+    const state = { commits: [], refused: 0, kept: {}, missing: [], wasmType: 'application/wasm' };
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png', '.xml': 'application/xml' };
     const server = http.createServer((req, res) => {
         const url = new URL(req.url, 'http://x');
         if (req.method === 'POST' && url.pathname === '/commit') {
@@ -133,7 +133,8 @@ function courseServer(hostPage, runtime, course) {
             res.end();
             return;
         }
-        res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+        const type = path.extname(file) === '.wasm' ? state.wasmType : types[path.extname(file)];
+        res.writeHead(200, { 'Content-Type': type || 'application/octet-stream' });
         fs.createReadStream(file).pipe(res);
     });
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
@@ -340,6 +341,7 @@ async function main() {
         await end();
 
         // A new browser, nothing in its storage: the course's data alone brings the work back.
+        state.wasmType = 'application/octet-stream';
         session = await openCourse(server, 'host.html');
         if (!(await session.ready())?.resumed) return fail('the player did not resume');
         const back = await waitFor(180, async () => {
@@ -351,10 +353,12 @@ async function main() {
         if (JSON.stringify(answersBack) !== JSON.stringify(stands.right(hidden)))
             return fail(`the answer came back as ${JSON.stringify(answersBack)}`);
         const storage = await session.evaluate("Object.keys(document.getElementById('sco').contentWindow.localStorage).length");
-        log(`a new browser (${storage} item(s) in its storage, all written since): the three trials and the answer are back on «Измерения»`);
+        log(`a new browser (${storage} item(s) in its storage, all written since), the program served as application/octet-stream: ` +
+            'the three trials and the answer are back on «Измерения»');
         await end();
 
         // The course that refuses every commit: the lesson goes on, its refusal is one line.
+        state.wasmType = 'application/wasm';
         session = await openCourse(server, 'host.html?refuse');
         const refusedAt = state.refused;
         const again = await waitFor(180, async () => ((await session.cells()).length >= 3 ? session.find('textbox', 'Вывод') : null));
