@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QScreen>
 #include <QVector>
 #include <QWindow>
@@ -18,6 +20,7 @@
 #include "shell/platform/accessmirror.h"
 #include "shell/platform/desktop.h"
 #include "shell/platform/pageaddress.h"
+#include "shell/raster/document.h"
 
 #ifndef LAB_VERSION
 #define LAB_VERSION "0"
@@ -125,7 +128,9 @@ QString ProgramName(char** argv) {
 
 }  // namespace
 
-StartOptions ParseStartOptions(const QStringList& args) {
+namespace {
+
+StartOptions ParseRunOptions(const QStringList& args) {
     StartOptions o;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -205,6 +210,37 @@ StartOptions ParseStartOptions(const QStringList& args) {
     return o;
 }
 
+}  // namespace
+
+StartOptions ParseStartOptions(const QStringList& args) {
+    QString pdf;
+    bool pdfAsked = false;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--pdf")) {
+            pdfAsked = true;
+            const bool given = i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"));
+            pdf = given ? args[i + 1] : QString();
+        } else if (args[i].startsWith(QLatin1String("--pdf="))) {
+            pdfAsked = true;
+            pdf = args[i].mid(6);
+        }
+    }
+    StartOptions o = ParseRunOptions(args);
+    if (!pdfAsked || o.action == StartOptions::Action::Version ||
+        o.action == StartOptions::Action::Help || o.action == StartOptions::Action::Error)
+        return o;
+    if (pdf.trimmed().isEmpty()) {
+        o.action = StartOptions::Action::Error;
+        o.error = QStringLiteral("после --pdf нужно указать имя файла, например ключ.pdf");
+    } else if (o.action != StartOptions::Action::Key) {
+        o.action = StartOptions::Action::Error;
+        o.error = QStringLiteral("--pdf записывает ключ учителя: нужно и --key КОД");
+    } else {
+        o.pdf = pdf;
+    }
+    return o;
+}
+
 double FitScale(QSize client, QSize available, double desktopRatio) {
     if (client.isEmpty() || desktopRatio <= 0) return 1.0;
     const double roomW =
@@ -262,6 +298,8 @@ QString HelpText(const QString& program, const QString& title) {
                "  --lesson КОД   лабораторная работа на уроке: код урока с доски, затем\n"
                "                 фамилия, класс и вариант ученика\n"
                "  --key КОД      ключ учителя: скрытые значения вариантов 1–40 урока\n"
+               "  --key КОД --pdf ФАЙЛ\n"
+               "                 ключ учителя документом PDF в ФАЙЛ (для печати)\n"
                "  --version      показать версию и выйти\n"
                "  --help         показать эту справку и выйти\n"
                "\n") +
@@ -315,6 +353,59 @@ double ApplyStartScale(const StartOptions& options, int clientHeight, int argc, 
     return scale;
 }
 
+LabDocument KeyDocument(const QString& code, const QString& title, const QString& key) {
+    LabDocument d;
+    const QString heading = QStringLiteral("Ключ урока %1").arg(code);
+    d.AddTitle(heading);
+    d.AddTitle(title);
+    static const QRegularExpression variantLine(QStringLiteral("^Вариант\\s+(\\d+):\\s*(.*)$"));
+    QList<QStringList> rows;
+    QStringList after;
+    for (const QString& raw : key.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line == title || line == heading) continue;
+        const QRegularExpressionMatch m = variantLine.match(line);
+        if (m.hasMatch()) {
+            rows << QStringList{m.captured(1), m.captured(2)};
+        } else if (rows.isEmpty()) {
+            d.AddParagraph(line);
+        } else {
+            after << line;
+        }
+    }
+    if (!rows.isEmpty())
+        d.AddTable({1, 5}, {QStringLiteral("Вариант"), QStringLiteral("Скрытое значение")}, rows);
+    for (const QString& line : after) d.AddParagraph(line);
+    return d;
+}
+
+namespace {
+
+// --key CODE --pdf FILE: the key as a document. The document needs an application for its fonts
+// but no window, so it is made where no display is: on the offscreen platform where there is one,
+// else the platform's own.
+int WriteKeyPdf(int argc, char** argv, const LabProgram& program, const StartOptions& options,
+                const QString& key) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen;windows;xcb;wayland");
+    QGuiApplication app(argc, argv);
+    const QString title = QStringLiteral("Ключ урока %1").arg(options.code);
+    const QByteArray pdf = KeyDocument(options.code, program.title, key).Pdf(title);
+    QSaveFile file(options.pdf);
+    if (pdf.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() ||
+        !file.commit()) {
+        const QString error =
+            QStringLiteral("%1: не удалось записать ключ в «%2»: %3")
+                .arg(program.name, options.pdf,
+                     pdf.isEmpty() ? QStringLiteral("документ не построен") : file.errorString());
+        Tell(stderr, {error}, error, program.title, true);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int RunLabProgram(int argc, char** argv, const LabProgram& program) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
@@ -341,6 +432,7 @@ int RunLabProgram(int argc, char** argv, const LabProgram& program) {
         case StartOptions::Action::Key: {
             if (!program.lessonKey) break;
             const QString key = program.lessonKey(options.code);
+            if (!options.pdf.isEmpty()) return WriteKeyPdf(argc, argv, program, options, key);
             if (!ShowTextAsPage(QStringLiteral("Ключ урока %1").arg(options.code), key))
                 Tell(stdout, {key}, key, program.title, false);
             return 0;

@@ -12,6 +12,7 @@
 #include <optional>
 
 class DisplayHold;
+class LabDocument;
 class TLabForm;
 
 // What the command line asks for. Arguments the stands do not know are ignored.
@@ -22,10 +23,12 @@ struct StartOptions {
     double scale = 1.0;   // --scale <factor>; 1 with fit false is the plain start
     bool lesson = false;  // --lesson [CODE]: the lesson's start form over the window
     QString code;         // the lesson code of --lesson CODE or --key CODE, canonical
+    QString pdf;          // --key CODE --pdf FILE: the key written as a PDF document to FILE
     QString error;        // Action::Error: what was wrong, in Russian
 };
 // `args` without the program name. Both "--scale fit" and "--scale=fit" are understood, and
-// likewise "--lesson CODE" and "--lesson=CODE"; "--lesson" with no code asks for it.
+// likewise "--lesson CODE" and "--lesson=CODE"; "--lesson" with no code asks for it. "--pdf
+// FILE" goes only with --key.
 StartOptions ParseStartOptions(const QStringList& args);
 
 // The factors --scale accepts.
@@ -56,6 +59,10 @@ double PageFitScale(QSize window, QSizeF room);
 // The one Russian line shown when no window can be opened.
 QString NoDisplayMessage(const QString& program, const QString& x11Display,
                          const QString& waylandDisplay);
+
+// The teacher's key of lesson `code` as a printed document: «Ключ урока CODE», the bench's
+// title, then `key` (LabProgram::lessonKey), its lines «Вариант N: …» as a table of variants.
+LabDocument KeyDocument(const QString& code, const QString& title, const QString& key);
 
 // The texts printed by --version and --help.
 QString VersionText(const QString& program);

@@ -93,6 +93,45 @@ TEST(StartOptions, LessonAndKey) {
     }
 }
 
+struct KeyPdfCase {
+    const char* what;
+    QStringList args;
+    StartOptions::Action action;
+    const char* pdf;
+    const char* errorMentions;  // for Action::Error
+};
+
+// --pdf FILE writes the key --key CODE asks for as a document: it needs both the key and a file,
+// and says which is missing.
+TEST(StartOptions, KeyAsPdf) {
+    using A = StartOptions::Action;
+    const KeyPdfCase cases[] = {
+        {"the key as a document", {"--key", "abc12", "--pdf", "ключ.pdf"}, A::Key, "ключ.pdf", ""},
+        {"the file before the key, with =", {"--pdf=k.pdf", "--key=abc12"}, A::Key, "k.pdf", ""},
+        {"the key printed as text", {"--key", "abc12"}, A::Key, "", ""},
+        {"no file after --pdf", {"--key", "abc12", "--pdf"}, A::Error, "", "имя файла"},
+        {"an option is no file", {"--key", "abc", "--pdf", "--scale", "2"}, A::Error, "", "файла"},
+        {"an empty file after =", {"--key", "abc12", "--pdf="}, A::Error, "", "имя файла"},
+        {"a document without a key", {"--pdf", "k.pdf"}, A::Error, "", "--key"},
+        {"a lesson is no key", {"--lesson", "abc12", "--pdf", "k.pdf"}, A::Error, "", "--key"},
+        {"a bad code is named first", {"--key", "a", "--pdf", "k.pdf"}, A::Error, "", "код урока"},
+        {"help wins", {"--help", "--pdf"}, A::Help, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StartOptions o = ParseStartOptions(c.args);
+        EXPECT_EQ(o.action, c.action);
+        EXPECT_EQ(o.pdf, QString::fromUtf8(c.pdf));
+        if (c.action == A::Error) {
+            EXPECT_TRUE(o.error.contains(QString::fromUtf8(c.errorMentions)))
+                << o.error.toStdString();
+        }
+        if (c.action == A::Key) {
+            EXPECT_EQ(o.code, QStringLiteral("ABC12"));
+        }
+    }
+}
+
 struct FitCase {
     const char* what;
     QSize client;
@@ -193,7 +232,8 @@ TEST(StartOptions, VersionAndHelpTexts) {
     EXPECT_EQ(VersionText("focuslab"), "focuslab 1.0.0");
     const QString help = HelpText("spectrolab", "Измерение длины световой волны");
     EXPECT_TRUE(help.startsWith("Использование: spectrolab"));
-    for (const char* option : {"--scale fit", "--scale 1.5", "--version", "--help"})
+    for (const char* option : {"--scale fit", "--scale 1.5", "--lesson КОД", "--key КОД",
+                               "--pdf ФАЙЛ", "--version", "--help"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(option))) << option;
     EXPECT_TRUE(help.contains("«Измерение длины световой волны»"));
 }
