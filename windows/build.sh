@@ -58,6 +58,7 @@ build_programs() {
         -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$LAB_ROOT/windows/wine.sh" \
+        -DLAB_X86_BUILD="$LAB_ROOT/build/default" \
         -DCMAKE_BUILD_TYPE=Release \
         -DLAB_BENCH=OFF -DLAB_ASSETGEN=OFF >/dev/null
     cmake --build "$LAB_BUILD" --parallel "$LAB_JOBS"
@@ -78,11 +79,11 @@ test_programs() {
     smoke_programs
 }
 
-# The Linux build's tools and pages the smoke compares with, made before the Wine tests so that
-# the smoke follows them at once.
+# The Linux build's tools and pages the smoke and the report's test compare with, made before
+# the Wine tests so that the smoke follows them at once.
 smoke_prepare() {
     cmake --preset default -S "$LAB_ROOT" >/dev/null
-    cmake --build --preset default --target pageshot scenecompare screengrab >/dev/null
+    cmake --build --preset default --target pageshot scenecompare screengrab reportpdf >/dev/null
     rm -rf "$LAB_BUILD/smoke"
     mkdir -p "$LAB_BUILD/smoke"
     QT_QPA_PLATFORM=offscreen "$LAB_ROOT/build/default/tools/pageshot/pageshot" "$LAB_BUILD/smoke/linux" >/dev/null
