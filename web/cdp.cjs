@@ -74,8 +74,8 @@ async function startChromium() {
     }
 }
 
-// Opens `file` of `dir` in a fresh Chromium at 1280 x 1024. Answers { page, evaluate, errors, lines,
-// dialogs, close } as startChromium does, evaluate(expression) answering the expression's
+// Opens `file` of `dir` in a fresh Chromium at 1280 x 1024. Answers { page, browser, evaluate,
+// errors, lines, dialogs, close } as startChromium does, evaluate(expression) answering the expression's
 // value. `beforeLoad`, when given, is a script the page runs before any of its own. With `warm`
 // set, the browser is first brought to where a browser in use stands (its GPU process started
 // by a WebGL page) and its cache is switched off, so that the page costs what it costs on any
@@ -114,7 +114,9 @@ async function openPage(dir, file, beforeLoad = null, { warm = false } = {}) {
     }
     const evaluate = async (expression) =>
         (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
-    return { page, evaluate, errors, lines, dialogs, close };
+    // Commands to the browser itself (downloads, say) rather than to the tab.
+    const browser = (method, params) => tab.cdp.send(method, params);
+    return { page, browser, evaluate, errors, lines, dialogs, close };
 }
 
 // The page as it shows now, written to `file` (PNG); answers the file's path.

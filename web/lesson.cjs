@@ -12,7 +12,10 @@
 // - a reading typed into the table's first cell is in the browser's storage at once, under the
 //   lesson's key, with nothing but the code in the page's address;
 // - after a reload and the same start form, the lesson comes back on its page, and a second
-//   cell typed there is kept beside the first: the table was restored, not begun anew.
+//   cell typed there is kept beside the first: the table was restored, not begun anew;
+// - «Отчёт» downloads the pupil's report as <stand>-Иванов_Иван-<today>.pdf, which poppler's
+//   pdftotext reads as the pupil's, with both typed cells, and whose scene picture (pdfimages)
+//   is the Linux build's scene raster of the lesson pixel for pixel.
 // Every wait polls with a deadline. Exit code 0 when all holds.
 'use strict';
 const { execFileSync } = require('node:child_process');
@@ -67,7 +70,7 @@ async function main() {
     };
     try {
         opened = await openPage(pagesDir, 'index.html');
-        const { page, evaluate, errors, dialogs } = opened;
+        const { page, browser, evaluate, errors, dialogs } = opened;
         const shot = (name) => saveShot(page, path.join(outDir, `${stand}-${name}.png`));
         const key = async (name, code, text = undefined) => {
             await page('Input.dispatchKeyEvent', { type: 'keyDown', key: name, code: name, windowsVirtualKeyCode: code, text });
@@ -141,9 +144,9 @@ async function main() {
             if (!m || (m[3] !== undefined && +m[3] > 20)) return null;
             return { x: +m[1] - leftButtons[0], y: +m[2] - leftButtons[1] };
         });
-        const [button, firstCell, secondCell] = (() => {
+        const [button, firstCell, secondCell, reportButton] = (() => {
             const v = fs.readFileSync(path.join(linuxPages, `${stand}-5-lesson.txt`), 'utf8').trim().split(/\s+/).map(Number);
-            return [[v[0], v[1]], [v[2], v[3]], [v[4], v[5]]];
+            return [[v[0], v[1]], [v[2], v[3]], [v[4], v[5]], [v[6], v[7]]];
         })();
         const record = () => evaluate(`(() => {
             const names = Object.keys(localStorage).filter((k) => k.startsWith('labbenches.lesson.${stand}-'));
@@ -217,6 +220,37 @@ async function main() {
         if (JSON.parse(kept[1]).rows[0][0] !== '5')
             return fail(`the first cell was lost in the reload: ${kept[1]}`);
         log('after a reload the same pupil finds the table and goes on with it');
+
+        // The report, downloaded.
+        const downloads = path.join(outDir, `${stand}-downloads`);
+        fs.rmSync(downloads, { recursive: true, force: true });
+        fs.mkdirSync(downloads, { recursive: true });
+        await browser('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+        await click(found, reportButton);
+        // A download in progress has a name of its own: the PDF's name is there once it is whole.
+        const pdfName = await waitFor(60, async () => fs.readdirSync(downloads).find((n) => n.endsWith('.pdf')) || null);
+        if (!pdfName) return fail(`«Отчёт» downloaded nothing within 60 s: ${fs.readdirSync(downloads).join(', ')}`);
+        const now = new Date();
+        const today = `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`;
+        if (pdfName !== `${stand}-Иванов_Иван-${today}.pdf`) return fail(`the report was downloaded as ${pdfName}`);
+        const pdf = path.join(downloads, pdfName);
+        const text = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' });
+        const rows = text.split('\n').map((l) => l.trim());
+        for (const expected of [pupil[0], pupil[1], 'ABC12'])
+            if (!text.includes(expected)) return fail(`the report lacks «${expected}»:\n${text}`);
+        if (!rows.includes('5') || !rows.includes('2')) return fail(`the report lacks the typed cells 5 and 2:\n${text}`);
+        execFileSync('pdfimages', ['-png', pdf, path.join(downloads, 'picture')]);
+        const pictures = fs.readdirSync(downloads).filter((n) => n.startsWith('picture'));
+        if (pictures.length !== 1) return fail(`the report holds ${pictures.length} pictures, not the scene alone`);
+        const scene = decodePng(fs.readFileSync(path.join(linuxPages, `${stand}-5-scene.png`)));
+        const picture = decodePng(fs.readFileSync(path.join(downloads, pictures[0])));
+        if (picture.width !== scene.width || picture.height !== scene.height)
+            return fail(`the report's scene is ${picture.width} x ${picture.height}, the raster ${scene.width} x ${scene.height}`);
+        for (let y = 0; y < scene.height; y++)
+            for (let x = 0; x < scene.width; x++)
+                if (String(picture.at(x, y)) !== String(scene.at(x, y)))
+                    return fail(`the report's scene differs from the Linux raster at ${x},${y}: ${picture.at(x, y)} for ${scene.at(x, y)}`);
+        log(`«Отчёт» downloaded ${pdfName}: pupil, class, code and cells read back, its scene is the Linux raster (${scene.width} x ${scene.height})`);
 
         if (dialogs.length) return fail(`the page opened dialogs: ${dialogs.join(', ')}`);
         if (errors.length) return fail(`errors in the page: ${errors.join('; ')}`);

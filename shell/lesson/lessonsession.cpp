@@ -8,7 +8,9 @@
 #include "shell/controls/screenreader.h"
 #include "shell/frame/labform.h"
 #include "shell/lesson/measurementspage.h"
+#include "shell/lesson/report.h"
 #include "shell/platform/lessonstore.h"
+#include "shell/platform/reportout.h"
 
 namespace {
 
@@ -82,10 +84,11 @@ TLessonSession::TLessonSession(TLabForm& form, const LessonBench& bench,
     record_.group = identity.group;
     record_.variant = identity.variant;
 
+    benchTitle_ = form.windowTitle();
     form.EnterLesson(identity.code, identity.variant);
     form.setWindowTitle(form.windowTitle() + QStringLiteral(" — ") + LessonLine(identity));
 
-    Page = new TMeasurementsPage(&form, bench);
+    Page = new TMeasurementsPage(&form, bench, report_out::CanPrint());
     Page->setGeometry(form.P1->geometry());
     Page->setVisible(false);
     Page->SetHeading(QStringLiteral("Измерения: ") + LessonLine(identity));
@@ -95,6 +98,8 @@ TLessonSession::TLessonSession(TLabForm& form, const LessonBench& bench,
     Page->Show(record_);
     Page->OnChange = [this] { Keep(); };
     Page->OnCheck = [this] { CheckAnswer(); };
+    Page->OnReport = [this] { SaveReport(); };
+    Page->OnPrint = [this] { PrintReport(); };
 
     PageButton = new TButton(&form);
     PageButton->SetBounds(kPageButtonLeft, form.Button3->y(), form.Button3->width(),
@@ -129,13 +134,16 @@ void TLessonSession::Keep() {
     QString error;
     saveError_ = lesson::SaveRecord(key_, record_, &error) ? QString() : error;
     if (inCourse_) {
-        const QByteArray text = record_.ToJson();
-        if (text.size() > kCourseRecordLimit)
+        // The record's text without its indentation: a course keeps only so many characters.
+        const QByteArray text =
+            QJsonDocument::fromJson(record_.ToJson()).toJson(QJsonDocument::Compact);
+        const qsizetype characters = QString::fromUtf8(text).size();
+        if (characters > kCourseRecordLimit)
             courseSaveError_ =
                 QStringLiteral(
                     "Запись работы больше, чем курс может хранить (%1 знаков из %2): "
                     "она сохранена только в браузере.")
-                    .arg(text.size())
+                    .arg(characters)
                     .arg(kCourseRecordLimit);
         else
             courseSaveError_ = course::Save(text);
@@ -165,6 +173,26 @@ void TLessonSession::CheckAnswer() {
     Page->ShowVerdict(true, v.right, v.reason, record_.tries);
 }
 
+LabDocument TLessonSession::Report(const QDateTime& made) const {
+    lesson::LessonRecord record = record_;
+    Page->Collect(&record);
+    return ReportDocument(MakeLessonReport(bench_, benchTitle_, record, form_.SceneRaster(), made));
+}
+
+void TLessonSession::SaveReport() {
+    const QDateTime made = QDateTime::currentDateTime();
+    const QByteArray pdf = Report(made).Pdf(benchTitle_);
+    const QString name = ReportFileName(bench_.bench, record_.pupil, made.date());
+    reportError_ = pdf.isEmpty() ? QStringLiteral("Отчёт не составлен: PDF не записан.")
+                                 : report_out::Save(Page, pdf, name).line;
+    ShowStatus();
+}
+
+void TLessonSession::PrintReport() {
+    reportError_ = report_out::Print(Page, Report(QDateTime::currentDateTime()), benchTitle_).line;
+    ShowStatus();
+}
+
 void TLessonSession::ShowStatus() {
     QStringList lines;
     if (!damage_.isEmpty()) lines << damage_;
@@ -172,6 +200,7 @@ void TLessonSession::ShowStatus() {
     // One line of the course's: a check it refused counts more than a record it refused.
     const QString courseLine = courseReportError_.isEmpty() ? courseSaveError_ : courseReportError_;
     if (!courseLine.isEmpty()) lines << courseLine;
+    if (!reportError_.isEmpty()) lines << reportError_;
     Page->SetStatus(lines.join(QLatin1Char('\n')));
 }
 

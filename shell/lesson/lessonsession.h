@@ -4,6 +4,7 @@
 // the pupil's record kept after every change and read back when the same pupil opens the same
 // lesson again. In a course system the record also goes to the course after every change, and
 // each check's score with it. Nothing of this exists on a plain start.
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "shell/lesson/lessonbench.h"
 #include "shell/lesson/startform.h"
 #include "shell/platform/course.h"
+#include "shell/raster/document.h"
 
 class TButton;
 class TLabForm;
@@ -29,14 +31,20 @@ public:
     const lesson::LessonRecord& Record() const { return record_; }
     const QString& Key() const { return key_; }
     void ShowPage();
+    // The pupil's report of the record as it stands, with the scene as last drawn, made at
+    // `made`.
+    LabDocument Report(const QDateTime& made) const;
 
 private:
     void Keep();
     void CheckAnswer();
     void ShowStatus();
+    void SaveReport();
+    void PrintReport();
 
     TLabForm& form_;
     LessonBench bench_;
+    QString benchTitle_;  // the stand's title, without the lesson's
     lesson::LessonRecord record_;
     QString key_;
     QString damage_;     // what was found of a damaged record at the start
@@ -44,6 +52,7 @@ private:
     bool inCourse_ = false;
     QString courseSaveError_;    // what the course answered to the last record handed to it
     QString courseReportError_;  // ... and to the last check reported
+    QString reportError_;        // why the last report was not saved or printed
 };
 
 // The lesson's text in the window's title and on the page: "урок ABC12 · Иванов Иван, 9Б ·

@@ -43,7 +43,7 @@ QLabel* Text(QWidget* parent, const QString& text, const QFont& font) {
 
 }  // namespace
 
-TMeasurementsPage::TMeasurementsPage(QWidget* parent, const LessonBench& bench)
+TMeasurementsPage::TMeasurementsPage(QWidget* parent, const LessonBench& bench, bool canPrint)
     : QWidget(parent), bench_(bench) {
     const QFont plain = MakeFont(QStringLiteral("Arial"), 16);
     const QFont bold = MakeFont(QStringLiteral("Arial"), 16, true);
@@ -101,10 +101,25 @@ TMeasurementsPage::TMeasurementsPage(QWidget* parent, const LessonBench& bench)
         Table->removeRow(row);
         Changed();
     });
+    // Created in the order of the row, which is the order of the Tab key.
+    PrintButton = new QPushButton(QStringLiteral("Печать"), this);
+    PrintButton->setAccessibleDescription(QStringLiteral("Печатает отчёт о работе"));
+    connect(PrintButton, &QPushButton::clicked, this, [this] {
+        if (OnPrint) OnPrint();
+    });
+    PrintButton->setVisible(canPrint);
+    ReportButton = new QPushButton(QStringLiteral("Отчёт"), this);
+    ReportButton->setAccessibleDescription(QStringLiteral("Сохраняет отчёт о работе в файл PDF"));
+    connect(ReportButton, &QPushButton::clicked, this, [this] {
+        if (OnReport) OnReport();
+    });
     auto* rowButtons = new QHBoxLayout;
     rowButtons->addWidget(AddRow);
     rowButtons->addWidget(RemoveRow);
     rowButtons->addStretch();
+    // «Отчёт» keeps the corner whether «Печать» is there or not.
+    rowButtons->addWidget(PrintButton);
+    rowButtons->addWidget(ReportButton);
 
     // The answers: "λ = [ ] ± [ ] нм", one line each.
     auto* answers = new QVBoxLayout;

@@ -2,8 +2,9 @@
 // The page «Измерения» of a lesson: the errors of the instruments, the pupil's table of trials
 // (typed by the pupil, never filled in by the program; each row's calculation checked as it is
 // typed), the answers with their errors, the conclusion line, «Проверить» with its verdict and
-// the count of checks. The page keeps every text as typed; it reports each change so that the
-// session can keep the record.
+// the count of checks, and the pupil's report («Отчёт», and «Печать» where there is a printer
+// to offer). The page keeps every text as typed; it reports each change so that the session can
+// keep the record.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,8 @@ class QTableWidget;
 
 class TMeasurementsPage : public QWidget {
 public:
-    TMeasurementsPage(QWidget* parent, const LessonBench& bench);
+    // `canPrint`: whether «Печать» is offered.
+    TMeasurementsPage(QWidget* parent, const LessonBench& bench, bool canPrint);
 
     // The heading: which lesson, whose, which variant.
     void SetHeading(const QString& text);
@@ -37,6 +39,9 @@ public:
     // Called after every change the pupil makes, and when «Проверить» is pressed.
     std::function<void()> OnChange;
     std::function<void()> OnCheck;
+    // «Отчёт» and «Печать» pressed.
+    std::function<void()> OnReport;
+    std::function<void()> OnPrint;
 
     QLabel* Heading;
     QTableWidget* Table;
@@ -45,6 +50,8 @@ public:
     QList<QLineEdit*> AnswerFields;  // value, error, value, error, ...
     QLineEdit* Conclusion;
     QPushButton* Check;
+    QPushButton* ReportButton;
+    QPushButton* PrintButton;  // hidden where reports cannot be printed
     QLabel* Verdict;
     QLabel* Reason;
     QLabel* Tries;

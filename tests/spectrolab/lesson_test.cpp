@@ -4,16 +4,29 @@
 // pupil's table and tries come back after the window is closed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#ifndef Q_OS_WIN
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "lesson_support.h"
+#include "pdf_support.h"
 #include "shell/base/lesson.h"
 #include "shell/lesson/lessonsession.h"
 #include "shell/lesson/measurementspage.h"
+#include "shell/lesson/report.h"
 #include "spectrolab/lesson.h"
 #include "spectrolab/lessonrules.h"
 #include "spectrolab/mainUnit.h"
@@ -24,6 +37,30 @@ namespace spectrolab {
 namespace {
 
 using lesson_test::Hand;
+
+// Presses `button` with the mouse and answers the modal dialog of type D it opens with `answer`,
+// polled for with a deadline (a dialog that opens late fails the test instead of waiting for
+// ever); false when none opened.
+template <typename D>
+bool PressAndAnswer(QWidget* button, const std::function<void(D*)>& answer) {
+    bool opened = false;
+    int waited = 0;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++waited > 1500) poll.stop();
+            return;
+        }
+        poll.stop();
+        opened = true;
+        answer(dialog);
+    });
+    poll.start();
+    lesson_test::Press(button, Hand::Mouse);
+    return opened;
+}
 
 const LessonIdentity kPupil{QStringLiteral("ABC12"), QStringLiteral("Иванов Иван"),
                             QStringLiteral("9Б"), 7};
@@ -292,6 +329,109 @@ TEST_F(SpectrolabLesson, TheCoursesRecordComesBackBeforeTheBrowsersOwn) {
         Close();
     }
 }
+
+// «Отчёт» on «Измерения»: the save dialog proposes the report's own name in the documents folder;
+// the file the pupil accepts is the report of the page as it stands, as a PDF reader reads it; a
+// cancel writes nothing and says nothing; the lesson goes on.
+TEST_F(SpectrolabLesson, TheReportIsSavedWhereThePupilSays) {
+    session->ShowPage();
+    lesson_test::TypeCell(session->Page, 0, 0, QStringLiteral("1,5"), Hand::Mouse);
+    lesson_test::TypeCell(session->Page, 0, 2, QStringLiteral("3,17"), Hand::Mouse);
+    lesson_test::TypeField(session->Page->Conclusion, QStringLiteral("Свет жёлтый."), Hand::Mouse);
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString home = QDir::homePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString expectedName =
+        ReportFileName(QStringLiteral("spectrolab"), kPupil.pupil, QDate::currentDate());
+    EXPECT_TRUE(expectedName.startsWith(QStringLiteral("spectrolab-")))
+        << expectedName.toStdString();
+
+    struct Case {
+        const char* what;
+        QString path;  // accepted in the dialog; empty: the dialog is cancelled
+        bool written;
+        bool line;
+    } cases[] = {
+        {"accepted", out.filePath(QStringLiteral("отчёт Иванова.pdf")), true, false},
+        {"cancelled", QString(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString proposed;
+        const bool opened =
+            PressAndAnswer<QFileDialog>(session->Page->ReportButton, [&](QFileDialog* dialog) {
+                proposed = dialog->selectedFiles().value(0);
+                if (c.path.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    dialog->selectFile(c.path);
+                    static_cast<QDialog*>(dialog)->accept();
+                }
+            });
+        ASSERT_TRUE(opened) << "no save dialog opened";
+        ASSERT_FALSE(proposed.isEmpty()) << "no save dialog opened";
+        EXPECT_EQ(QFileInfo(proposed).fileName(), expectedName);
+        const QString folder = QFileInfo(proposed).absolutePath();
+        EXPECT_TRUE(folder == QFileInfo(documents).absoluteFilePath() ||
+                    folder == QFileInfo(home).absoluteFilePath())
+            << folder.toStdString();
+        EXPECT_EQ(QFileInfo::exists(c.path), c.written);
+        EXPECT_EQ(session->Page->Status->text().contains(QStringLiteral("Отчёт не сохранён")),
+                  c.line)
+            << session->Page->Status->text().toStdString();
+        if (!c.written) continue;
+        QFile saved(c.path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.read(5) == "%PDF-");
+#ifndef Q_OS_WIN
+        const QString text =
+            pdf_test::Run(QStringLiteral("pdftotext"), {c.path, QStringLiteral("-")});
+        for (const char* expected : {"Иванов Иван", "9Б", "ABC12", "3,17", "Свет жёлтый."})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                    << text.toStdString();
+        EXPECT_TRUE(lesson_test::TextsWithNumber({text}, QString::number(hidden)).isEmpty())
+            << "the hidden wavelength is in the report";
+#endif
+    }
+    // The lesson goes on: the page still takes what the pupil types. (The offscreen platform has
+    // no window manager to give the window back its activation when a dialog closes.)
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    lesson_test::TypeCell(session->Page, 1, 0, QStringLiteral("2,0"), Hand::Mouse);
+    EXPECT_EQ(session->Record().rows.value(1).value(0), QStringLiteral("2,0"));
+}
+
+#ifndef Q_OS_WIN
+// «Печать»: the print dialog opens over the window, and the printer it is accepted with (here
+// Qt's PDF printer, the dialog's «print to file») receives the report, whole sheets of A4.
+// (Windows' own print dialog cannot be driven from a test.)
+TEST_F(SpectrolabLesson, ThePrintDialogPrintsTheReport) {
+    ASSERT_TRUE(session->Page->PrintButton->isVisibleTo(session->Page));
+    session->ShowPage();
+    lesson_test::TypeCell(session->Page, 0, 2, QStringLiteral("3,17"), Hand::Mouse);
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString path = out.filePath(QStringLiteral("печать.pdf"));
+    const bool opened =
+        PressAndAnswer<QPrintDialog>(session->Page->PrintButton, [&](QPrintDialog* dialog) {
+            // The dialog writes what its own fields hold into the printer when accepted: with no
+            // printer installed it offers printing to a file, named in its field «filename».
+            auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_NE(file, nullptr) << "the print dialog offers no printing to a file";
+            file->setText(path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    ASSERT_TRUE(opened) << "no print dialog opened";
+    EXPECT_EQ(session->Page->Status->text(), QString());
+    const QString text = pdf_test::Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    for (const char* expected : {"Иванов Иван", "ABC12", "3,17"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    const QString info = pdf_test::Run(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+}
+#endif
 
 TEST(SpectrolabPlainStart, HasNoLessonAtAll) {
     auto form = OpenWindow<TForm1>();

@@ -5,10 +5,11 @@
 // <stand>-4-dragged.png with <stand>-4-dragged.txt: the press and release points in the
 // window's client area ("x y x y"), for the browser build to repeat the same drag.
 // With --lesson it opens a lesson in a fresh window (code ABC12, «Иванов Иван», class «9Б»,
-// variant 7), presses «Измерения» and writes <stand>-5-lesson.png with <stand>-5-lesson.txt:
-// the centres of «Измерения» and of the table's first two cells in the window's client area
-// ("x y x y x y"), for the browser build to walk the same lesson. Nothing is kept: the lesson's
-// records go to a folder that is removed at the end.
+// variant 7), as the browser shows it (no «Печать»), presses «Измерения» and writes
+// <stand>-5-lesson.png with <stand>-5-lesson.txt: the centres of «Измерения», of the table's first
+// two cells and of «Отчёт» in the window's client area ("x y x y x y x y"), and
+// <stand>-5-scene.png, the scene raster the lesson's report shows, for the browser build to walk
+// the same lesson. Nothing is kept: the lesson's records go to a folder that is removed at the end.
 //
 // A stand takes part through one factory function that builds its TForm1 and one row in
 // kStands; the pages are reached through the window's own page buttons.
@@ -137,6 +138,9 @@ bool ShootLesson(const Stand& stand, const QDir& out) {
     auto* session = new TLessonSession(
         *form, stand.lesson(),
         {QStringLiteral("ABC12"), QStringLiteral("Иванов Иван"), QStringLiteral("9Б"), 7});
+    // The page as the browser build shows it, which walks it against this picture: a page has
+    // no printer to offer.
+    session->Page->PrintButton->setVisible(false);
     QApplication::processEvents();
     QWindow* window = form->windowHandle();
     const QPoint button = session->PageButton->geometry().center();
@@ -149,9 +153,13 @@ bool ShootLesson(const Stand& stand, const QDir& out) {
         const QPoint at = table->viewport()->mapTo(form.get(), cell.center());
         points << QString::number(at.x()) << QString::number(at.y());
     }
+    const QPoint report = session->Page->ReportButton->mapTo(
+        form.get(), session->Page->ReportButton->rect().center());
+    points << QString::number(report.x()) << QString::number(report.y());
     const QString base = out.filePath(QStringLiteral("%1-5-lesson").arg(stand.name));
     return WriteText(base + QStringLiteral(".txt"), points.join(QLatin1Char(' ')) + '\n') &&
-           Save(*form, base + QStringLiteral(".png"));
+           Save(*form, base + QStringLiteral(".png")) &&
+           form->SceneRaster().save(out.filePath(QStringLiteral("%1-5-scene.png").arg(stand.name)));
 }
 
 bool ShootStand(const Stand& stand, const QDir& out, bool dragged) {

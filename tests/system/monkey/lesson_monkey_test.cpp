@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "focuslab/lesson.h"
@@ -44,6 +46,21 @@ void Stir(TLabForm& form, TLessonSession& session, quint32 seed, int events,
     const auto pick = [&rng](int n) { return int(rng.bounded(quint32(n))); };
     QWidget* window = &form;
     QList<QWidget*> buttons{form.Button1, form.Button2, form.Button4, session.PageButton};
+    // «Отчёт» and «Печать» open the save or print dialog the pupil asked for, in a loop of its
+    // own: it is cancelled as a pupil would, and any other window that opens is a fault.
+    int reports = 0;
+    QTimer dialogs;
+    dialogs.setInterval(5);
+    QObject::connect(&dialogs, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (qobject_cast<QFileDialog*>(modal) ||
+            modal->windowTitle() == QStringLiteral("Печать отчёта")) {
+            ++reports;
+            static_cast<QDialog*>(modal)->reject();
+        }
+    });
+    dialogs.start();
     for (int i = 0; i < events; ++i) {
         switch (pick(10)) {
             case 0:
@@ -84,6 +101,8 @@ void Stir(TLabForm& form, TLessonSession& session, quint32 seed, int events,
             modal->close();
         }
         if (i % 50 != 49) continue;
+        EXPECT_EQ(session.Page->Status->text(), QString())
+            << "event " << i << ", " << reports << " report dialogs so far";
         // What is kept is whole and is what the page holds now.
         lesson::LessonRecord shown = session.Record();
         session.Page->Collect(&shown);
