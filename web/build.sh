@@ -47,14 +47,14 @@ build_web_programs() {
     local qt libs
     qt=$(web_qt_prefix)
     libs=$(web_libs_prefix)
-    # The x86_64 build's tables, pages, scene comparer and benches (the teacher's key), for the
-    # tests.
+    # The x86_64 build's tables, pages, scene comparer, report and benches (the teacher's key),
+    # for the tests.
     local stands
     stands=$(sed -n 's/^\([a-z][a-z0-9_]*\) .*/\1/p' "$LAB_ROOT/stands.txt")
     cmake --preset default -S "$LAB_ROOT" >/dev/null
     # shellcheck disable=SC2086
-    cmake --build --preset default --target sametable samescenes pageshot scenecompare $stands \
-        >/dev/null
+    cmake --build --preset default --target sametable samescenes pageshot scenecompare reportpdf \
+        $stands >/dev/null
     rm -rf "$LAB_BUILD/linux-pages"
     QT_QPA_PLATFORM=offscreen "$LAB_ROOT/build/default/tools/pageshot/pageshot" --dragged --lesson \
         "$LAB_BUILD/linux-pages" >/dev/null
