@@ -73,7 +73,11 @@ Outcome Print(QWidget* parent, const LabDocument& document, const QString& title
     dialog.nStartPage = START_PAGE_GENERAL;
     const HRESULT shown = PrintDlgExW(&dialog);
     Outcome outcome;
-    if (FAILED(shown))
+    // A computer with no printer installed refuses to open the dialog at all.
+    if (FAILED(shown) && CommDlgExtendedError() == PDERR_NODEFAULTPRN)
+        outcome.line = QStringLiteral(
+            "Принтер не установлен: сохраните отчёт кнопкой «Отчёт» и напечатайте файл.");
+    else if (FAILED(shown))
         outcome.line = QStringLiteral("Окно печати не открылось (код %1).")
                            .arg(static_cast<unsigned long>(shown), 8, 16, QLatin1Char('0'));
     else if (dialog.dwResultAction == PD_RESULT_PRINT && dialog.hDC) {

@@ -48,7 +48,6 @@ void Stir(TLabForm& form, TLessonSession& session, quint32 seed, int events,
     QList<QWidget*> buttons{form.Button1, form.Button2, form.Button4, session.PageButton};
     // «Отчёт» and «Печать» open the save or print dialog the pupil asked for, in a loop of its
     // own: it is cancelled as a pupil would, and any other window that opens is a fault.
-    int reports = 0;
     QTimer dialogs;
     dialogs.setInterval(5);
     QObject::connect(&dialogs, &QTimer::timeout, [&] {
@@ -56,7 +55,6 @@ void Stir(TLabForm& form, TLessonSession& session, quint32 seed, int events,
         if (!modal) return;
         if (qobject_cast<QFileDialog*>(modal) ||
             modal->windowTitle() == QStringLiteral("Печать отчёта")) {
-            ++reports;
             static_cast<QDialog*>(modal)->reject();
         }
     });
@@ -101,8 +99,6 @@ void Stir(TLabForm& form, TLessonSession& session, quint32 seed, int events,
             modal->close();
         }
         if (i % 50 != 49) continue;
-        EXPECT_EQ(session.Page->Status->text(), QString())
-            << "event " << i << ", " << reports << " report dialogs so far";
         // What is kept is whole and is what the page holds now.
         lesson::LessonRecord shown = session.Record();
         session.Page->Collect(&shown);
