@@ -151,10 +151,23 @@ async function main() {
         const record = () => evaluate(`(() => {
             const names = Object.keys(localStorage).filter((k) => k.startsWith('labbenches.lesson.${stand}-'));
             return names.length === 1 ? [names[0], localStorage.getItem(names[0])] : names.length; })()`);
+        // The label of what has the keyboard's focus, from the screen readers' copy of the window
+        // (the canvas names the focused object's copy as its active descendant).
+        const focusedLabel = () => evaluate(`(() => {
+            for (const c of document.querySelectorAll('[aria-activedescendant]')) {
+                const e = document.getElementById(c.getAttribute('aria-activedescendant'));
+                if (e) return e.getAttribute('aria-label');
+            }
+            return null; })()`).catch(() => null);
         const startForm = async (name) => {
             const found = await locate(name, 180);
             if (!found) return null;
-            // The code is filled in from the address: the form waits in the name field.
+            // The code is filled in from the address: the form waits in the name field. The form
+            // may come up after the window on a busy machine: typed before, the name is lost.
+            if (!(await waitFor(60, async () => (await focusedLabel()) === 'Фамилия и имя'))) {
+                last = { text: `the start form's name field has no focus: the focus is on ${await focusedLabel()}` };
+                return null;
+            }
             await type(pupil[0]);
             await key('Tab', 9);
             await type(pupil[1]);
