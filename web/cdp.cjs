@@ -126,4 +126,22 @@ async function saveShot(page, file) {
     return file;
 }
 
-module.exports = { openPage, startChromium, loadedWithin, waitFor, sleep, decodePng, compareShot, saveShot };
+// A named key pressed and let go in the tab (`text` for a key that types, Enter's '\r').
+async function pressKey(page, name, code, text = undefined) {
+    await page('Input.dispatchKeyEvent', { type: 'keyDown', key: name, code: name, windowsVirtualKeyCode: code, text });
+    await page('Input.dispatchKeyEvent', { type: 'keyUp', key: name, code: name, windowsVirtualKeyCode: code });
+}
+
+// Types `text` into the tab, each character as its own key, as a keyboard gives it (a Russian
+// layout's letters carry no key code the page could take for a Latin one).
+async function typeText(page, text) {
+    for (const c of text) {
+        const latin = /[0-9a-z]/i.test(c);
+        await page('Input.dispatchKeyEvent', { type: 'keyDown', key: c, text: c,
+            ...(latin ? { code: /[0-9]/.test(c) ? `Digit${c}` : `Key${c.toUpperCase()}`,
+                          windowsVirtualKeyCode: c.toUpperCase().charCodeAt(0) } : {}) });
+        await page('Input.dispatchKeyEvent', { type: 'keyUp', key: c });
+    }
+}
+
+module.exports = { pressKey, typeText, openPage, startChromium, loadedWithin, waitFor, sleep, decodePng, compareShot, saveShot };

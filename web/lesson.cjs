@@ -21,7 +21,7 @@
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { openPage, waitFor, decodePng, compareShot, saveShot } = require('./cdp.cjs');
+const { openPage, pressKey, typeText, waitFor, decodePng, compareShot, saveShot } = require('./cdp.cjs');
 
 const [pagesDir, stand, outDir, scenecompare, linuxPages, x86Stand] = process.argv.slice(2);
 // The first four page buttons (the lesson's «Измерения» comes after them), and the page above
@@ -72,21 +72,8 @@ async function main() {
         opened = await openPage(pagesDir, 'index.html');
         const { page, browser, evaluate, errors, dialogs } = opened;
         const shot = (name) => saveShot(page, path.join(outDir, `${stand}-${name}.png`));
-        const key = async (name, code, text = undefined) => {
-            await page('Input.dispatchKeyEvent', { type: 'keyDown', key: name, code: name, windowsVirtualKeyCode: code, text });
-            await page('Input.dispatchKeyEvent', { type: 'keyUp', key: name, code: name, windowsVirtualKeyCode: code });
-        };
-        // Each character as its own key, as a keyboard gives it (a Russian layout's letters
-        // carry no key code the page could take for a Latin one).
-        const type = async (text) => {
-            for (const c of text) {
-                const latin = /[0-9a-z]/i.test(c);
-                await page('Input.dispatchKeyEvent', { type: 'keyDown', key: c, text: c,
-                    ...(latin ? { code: /[0-9]/.test(c) ? `Digit${c}` : `Key${c.toUpperCase()}`,
-                                  windowsVirtualKeyCode: c.toUpperCase().charCodeAt(0) } : {}) });
-                await page('Input.dispatchKeyEvent', { type: 'keyUp', key: c });
-            }
-        };
+        const key = (name, code, text = undefined) => pressKey(page, name, code, text);
+        const type = (text) => typeText(page, text);
         const click = async (found, [x, y]) => {
             const at = { x: found.x + x, y: found.y + y, button: 'left', clickCount: 1 };
             await page('Input.dispatchMouseEvent', { type: 'mouseMoved', x: at.x, y: at.y });

@@ -24,7 +24,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const { startChromium, waitFor, saveShot } = require('./cdp.cjs');
+const { startChromium, pressKey, typeText, waitFor, saveShot } = require('./cdp.cjs');
 
 const [zip, stand, runtimeDir, outDir, x86Stand] = process.argv.slice(2);
 const learner = { id: 's-1042', name: 'Иванова, Мария', shown: 'Иванова Мария' };
@@ -181,20 +181,8 @@ async function openCourse(server, file) {
         for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased'])
             await page('Input.dispatchMouseEvent', { type, x: e.x, y: e.y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
     };
-    const key = async (name, code) => {
-        await page('Input.dispatchKeyEvent', { type: 'keyDown', key: name, code: name, windowsVirtualKeyCode: code });
-        await page('Input.dispatchKeyEvent', { type: 'keyUp', key: name, code: name, windowsVirtualKeyCode: code });
-    };
-    // Each character as its own key, as a keyboard gives it.
-    const type = async (text) => {
-        for (const c of text) {
-            const latin = /[0-9a-z]/i.test(c);
-            await page('Input.dispatchKeyEvent', { type: 'keyDown', key: c, text: c,
-                ...(latin ? { code: /[0-9]/.test(c) ? `Digit${c}` : `Key${c.toUpperCase()}`,
-                              windowsVirtualKeyCode: c.toUpperCase().charCodeAt(0) } : {}) });
-            await page('Input.dispatchKeyEvent', { type: 'keyUp', key: c });
-        }
-    };
+    const key = (name, code) => pressKey(page, name, code);
+    const type = (text) => typeText(page, text);
     // The grid's cells, a row of them for each trial (the last column, the program's own
     // check of the row, left out).
     const cells = async () => {
