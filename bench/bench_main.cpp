@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "shell/frame/fonts.h"
 #include "shell/frame/labform.h"
-#include "shell/platform/desktop.h"
 
 int main(int argc, char** argv) {
 #ifdef LAB_BENCH_IN_PAGE

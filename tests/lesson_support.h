@@ -18,8 +18,8 @@
 #include <QWindow>
 #include <functional>
 
+#include "shell/base/lessonstore.h"
 #include "shell/lesson/measurementspage.h"
-#include "shell/platform/lessonstore.h"
 #include "test_support.h"
 #include "touch_support.h"
 

@@ -4,8 +4,8 @@
 #include <QApplication>
 
 #include "shell/controls/application.h"
+#include "shell/frame/fonts.h"
 #include "shell/frame/labform.h"
-#include "shell/platform/desktop.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

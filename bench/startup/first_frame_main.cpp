@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #ifdef STARTUP_FORM
+#include "shell/frame/fonts.h"
 #include "shell/frame/labform.h"
-#include "shell/platform/desktop.h"
 #include STARTUP_UNIT  // the stand's unit, "spectrolab/mainUnit.h" or "focuslab/mainUnit.h"
 #endif
 

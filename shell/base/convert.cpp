@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/platform/numbers.h"
+#include "shell/base/numbers.h"
 
 namespace {
 

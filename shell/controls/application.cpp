@@ -6,7 +6,7 @@
 
 #include "shell/controls/heldinput.h"
 #include "shell/controls/screenreader.h"
-#include "shell/platform/stopbox.h"
+#include "shell/controls/stopbox.h"
 
 namespace {
 

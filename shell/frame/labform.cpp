@@ -10,7 +10,8 @@
 
 #include "shell/base/apptitle.h"
 #include "shell/controls/application.h"
-#include "shell/platform/desktop.h"
+#include "shell/frame/calculator.h"
+#include "shell/frame/programfile.h"
 #include "shell/raster/picture.h"
 
 namespace {

@@ -16,10 +16,14 @@
 #include <vector>
 
 #include "shell/base/lesson.h"
+#include "shell/frame/accessmirror.h"
+#include "shell/frame/console.h"
+#include "shell/frame/displayhold.h"
+#include "shell/frame/fonts.h"
 #include "shell/frame/labform.h"
-#include "shell/platform/accessmirror.h"
-#include "shell/platform/desktop.h"
-#include "shell/platform/pageaddress.h"
+#include "shell/frame/pageaddress.h"
+#include "shell/frame/programfile.h"
+#include "shell/frame/windowplace.h"
 #include "shell/raster/document.h"
 
 #ifndef LAB_VERSION
@@ -488,7 +492,9 @@ int RunLabPrograms(int argc, char** argv, std::initializer_list<LabProgram (*)()
     // The program file's name is only asked for where it may choose (a desktop program asks Qt,
     // which has no application object yet).
     const int chosen =
-        names.size() == 1 ? 0 : ChooseStand(names, wanted, wanted.isEmpty() ? ProgramFileName() : QString());
+        names.size() == 1
+            ? 0
+            : ChooseStand(names, wanted, wanted.isEmpty() ? ProgramFileName() : QString());
     if (chosen < 0) {
         PrintLine(stderr, QStringLiteral("%1: нет стенда «%2»; стенды этой программы: %3")
                               .arg(ProgramName(argv), wanted.isEmpty() ? ProgramFileName() : wanted,

@@ -72,8 +72,8 @@ QString HelpText(const QString& program, const QString& title);
 QString ShortcutHelpText();
 
 struct LabProgram {
-    QString name;  // the program file's name, "spectrolab"
-    QString title;  // what the stand measures, "Измерение длины световой волны"
+    QString name;   // the program file's name, "spectrolab"
+    QString title;  // what the stand measures, its window's title (stands.txt)
     int clientHeight;
     std::function<std::unique_ptr<TLabForm>()> makeForm;
     // The lesson mode: starts a lesson (code possibly empty) on the shown window, and the

@@ -4,13 +4,13 @@
 #include <QJsonObject>
 #include <QMessageBox>
 
+#include "shell/base/lessonstore.h"
 #include "shell/controls/controls.h"
 #include "shell/controls/screenreader.h"
 #include "shell/frame/labform.h"
 #include "shell/lesson/measurementspage.h"
 #include "shell/lesson/report.h"
-#include "shell/platform/lessonstore.h"
-#include "shell/platform/reportout.h"
+#include "shell/lesson/reportout.h"
 
 namespace {
 

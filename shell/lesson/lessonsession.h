@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "shell/base/lesson.h"
+#include "shell/lesson/course.h"
 #include "shell/lesson/lessonbench.h"
 #include "shell/lesson/startform.h"
-#include "shell/platform/course.h"
 #include "shell/raster/document.h"
 
 class TButton;

@@ -15,7 +15,7 @@
 
 // What a pupil's report shows; never the hidden value.
 struct LessonReport {
-    QString benchTitle;  // "Измерение длины световой волны"
+    QString benchTitle;  // the stand's title (stands.txt)
     QString pupil;
     QString group;
     QString code;

@@ -27,13 +27,13 @@
 
 #include "focuslab/lesson.h"
 #include "focuslab/mainUnit.h"
+#include "shell/base/lessonstore.h"
 #include "shell/controls/application.h"
 #include "shell/controls/controls.h"
+#include "shell/frame/fonts.h"
 #include "shell/frame/labform.h"
 #include "shell/lesson/lessonsession.h"
 #include "shell/lesson/measurementspage.h"
-#include "shell/platform/desktop.h"
-#include "shell/platform/lessonstore.h"
 #include "spectrolab/lesson.h"
 #include "spectrolab/mainUnit.h"
 

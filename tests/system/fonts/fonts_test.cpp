@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QRawFont>
 
-#include "shell/platform/desktop.h"
-#include "shell/platform/fonts_unix.h"
+#include "shell/frame/fonts.h"
+#include "shell/frame/fonts_unix.h"
 #include "test_support.h"
 
 #include "focuslab/mainUnit.h"

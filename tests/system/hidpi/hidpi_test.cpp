@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include "shell/frame/fonts.h"
 #include "shell/frame/labform.h"
-#include "shell/platform/desktop.h"
 #include "system/scaled_pupil.h"
 #include "test_support.h"
 

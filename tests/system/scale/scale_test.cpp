@@ -15,9 +15,9 @@
 #include <functional>
 #include <memory>
 
+#include "shell/frame/fonts.h"
 #include "shell/frame/labform.h"
 #include "shell/frame/startup.h"
-#include "shell/platform/desktop.h"
 #include "system/scaled_pupil.h"
 #include "test_support.h"
 

@@ -1,4 +1,0 @@
-#include "shell/platform/accessmirror.h"
-
-// The desktop's screen readers read the windows through the platform's bridge.
-void MirrorAccessibility() {}

@@ -1,9 +1,0 @@
-#include "shell/platform/pageaddress.h"
-
-QStringList AddressArguments() {
-    return {};
-}
-
-bool ShowTextAsPage(const QString&, const QString&) {
-    return false;
-}
