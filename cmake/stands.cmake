@@ -5,11 +5,14 @@ file(STRINGS ${PROJECT_SOURCE_DIR}/stands.txt lab_stand_lines ENCODING UTF-8 REG
 set(LAB_STANDS)
 foreach(line IN LISTS lab_stand_lines)
     string(REGEX MATCH "^([a-z0-9_]+) +(.+)$" matched "${line}")
-    if(NOT matched)
+    set(lab_stand_name "${CMAKE_MATCH_1}")
+    set(lab_stand_title "${CMAKE_MATCH_2}")
+    # The title goes into a C++ string (cmake/stand.h.in) as it stands.
+    if(NOT matched OR lab_stand_title MATCHES "[\"\\]")
         message(FATAL_ERROR "stands.txt: cannot read the line \"${line}\"")
     endif()
-    list(APPEND LAB_STANDS ${CMAKE_MATCH_1})
-    set(LAB_STAND_TITLE_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    list(APPEND LAB_STANDS ${lab_stand_name})
+    set(LAB_STAND_TITLE_${lab_stand_name} "${lab_stand_title}")
 endforeach()
 
 # lab_web_program(<target>): a page of the browser build takes of Qt's image plugins only the
@@ -33,6 +36,8 @@ function(lab_write_main file)
 endfunction()
 
 # lab_add_stand(<name> MODEL <sources> STAND <sources>) in the stand's own folder:
+#   <name>/stand.h  generated: the stand's name and title from stands.txt (kStandName,
+#                 kStandTitle), for the code and the tools;
 #   <name>_model  the stand's formulas and state rules: QtCore and the shell's base alone, so
 #                 their tests need no GUI;
 #   <name>_stand  the form and its handlers (everything but main()), with every picture of
@@ -41,8 +46,17 @@ endfunction()
 #   <name>        the program (on the desktop; in the browser every stand is in labbenches).
 function(lab_add_stand name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "MODEL;STAND")
-    add_library(${name}_model STATIC ${arg_MODEL})
+    set(LAB_STAND_NAME ${name})
+    set(LAB_STAND_TITLE "${LAB_STAND_TITLE_${name}}")
+    if(NOT LAB_STAND_TITLE)
+        message(FATAL_ERROR "lab_add_stand(${name}): stands.txt has no line for ${name}")
+    endif()
+    set(generated ${PROJECT_BINARY_DIR}/generated)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/stand.h.in ${generated}/${name}/stand.h @ONLY)
+
+    add_library(${name}_model STATIC ${arg_MODEL} ${generated}/${name}/stand.h)
     target_link_libraries(${name}_model PUBLIC labbase)
+    target_include_directories(${name}_model PUBLIC ${generated})
 
     add_library(${name}_stand STATIC ${arg_STAND})
     target_link_libraries(${name}_stand PUBLIC ${name}_model lablesson)

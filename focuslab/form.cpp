@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <iterator>
 
+#include "focuslab/stand.h"
 #include "shell/controls/formkit.h"
 
 namespace focuslab {
@@ -63,7 +64,7 @@ QString ProcedureText() {
 
 }  // namespace
 
-TFormControls::TFormControls() : TLabForm(QStringLiteral("Оптическая сила линзы"), 669) {
+TFormControls::TFormControls() : TLabForm(QString::fromUtf8(kStandTitle), 669) {
     // Title page: the animated lens in its white box beside the title lettering.
     Label1 = TextLabel(P1, 144, 16, 215, 24, F21(), QStringLiteral("Лабораторная работа"));
     Label2 = TextLabel(

@@ -1,12 +1,13 @@
 #include "focuslab/lesson.h"
 
 #include "focuslab/lessonrules.h"
+#include "focuslab/stand.h"
 
 namespace focuslab {
 
 LessonBench Lesson() {
     LessonBench b;
-    b.bench = QStringLiteral("focuslab");
+    b.bench = QString::fromUtf8(kStandName);
     b.goal = QStringLiteral(
         "Определить фокусное расстояние и оптическую силу собирающей линзы по формуле тонкой "
         "линзы.");

@@ -1,5 +1,6 @@
 // The lens stand's lesson: hidden focal lengths, the row check and the verdict.
 #include "focuslab/lessonrules.h"
+#include "focuslab/stand.h"
 
 #include <cmath>
 
@@ -25,7 +26,7 @@ lesson::TrialCheck WrongCalc(const QString& why) {
 
 std::int32_t LessonFocusMm(const QString& code, int variant) {
     return kLessonShortestFocusMm +
-           lesson::VariantIndex(lesson::CodeHash(QStringLiteral("focuslab"), code), variant,
+           lesson::VariantIndex(lesson::CodeHash(QString::fromUtf8(kStandName), code), variant,
                                 kFocusCount, kFocusStride);
 }
 
@@ -87,8 +88,9 @@ lesson::Verdict Judge(const QList<QStringList>& rows, const QStringList& answers
 
 QString LessonKeyText(const QString& code) {
     QString text =
+        QString::fromUtf8(kStandTitle) +
         QStringLiteral(
-            "Оптическая сила линзы\n"
+            "\n"
             "Ключ урока %1\n"
             "Ответы F ± ΔF и D ± ΔD верны, если каждый интервал содержит значение "
             "варианта, а каждая погрешность не больше удвоенной средней погрешности "

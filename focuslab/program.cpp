@@ -2,13 +2,16 @@
 #include "focuslab/lesson.h"
 #include "focuslab/lessonrules.h"
 #include "focuslab/mainUnit.h"
+#include "focuslab/stand.h"
 #include "shell/frame/startup.h"
 #include "shell/lesson/lessonsession.h"
 
 namespace focuslab {
 
 LabProgram Program() {
-    return {QStringLiteral("focuslab"), QStringLiteral("Оптическая сила линзы"), 669,
+    return {QString::fromUtf8(kStandName),
+            QString::fromUtf8(kStandTitle),
+            669,
             [] { return std::make_unique<TForm1>(); },
             [](TLabForm& form, const QString& code) { StartLesson(form, Lesson(), code); },
             LessonKeyText};

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "shell/controls/formkit.h"
+#include "spectrolab/stand.h"
 
 namespace spectrolab {
 namespace {
@@ -108,7 +109,7 @@ QString ProcedureText() {
 
 }  // namespace
 
-TFormControls::TFormControls() : TLabForm(QStringLiteral("Измерение длины световой волны"), 665) {
+TFormControls::TFormControls() : TLabForm(QString::fromUtf8(kStandTitle), 665) {
     // Title page.
     Label1 = TextLabel(P1, 144, 16, 215, 24, F21(), QStringLiteral("Лабораторная работа"));
     Label2 = TextLabel(

@@ -1,12 +1,13 @@
 #include "spectrolab/lesson.h"
 
 #include "spectrolab/lessonrules.h"
+#include "spectrolab/stand.h"
 
 namespace spectrolab {
 
 LessonBench Lesson() {
     LessonBench b;
-    b.bench = QStringLiteral("spectrolab");
+    b.bench = QString::fromUtf8(kStandName);
     b.goal = QStringLiteral("Измерить длину световой волны с помощью дифракционной решётки.");
     b.equipment = QStringLiteral(
         "Источник света, дифракционная решётка с постоянной d, линза с фокусным расстоянием "

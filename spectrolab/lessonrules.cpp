@@ -1,5 +1,6 @@
 // The grating stand's lesson: hidden wavelengths, the row check and the verdict.
 #include "spectrolab/lessonrules.h"
+#include "spectrolab/stand.h"
 
 #include <cmath>
 
@@ -26,7 +27,7 @@ lesson::TrialCheck Impossible(const QString& why) {
 
 int LessonWavelength(const QString& code, int variant) {
     return kLessonShortestWave +
-           lesson::VariantIndex(lesson::CodeHash(QStringLiteral("spectrolab"), code), variant,
+           lesson::VariantIndex(lesson::CodeHash(QString::fromUtf8(kStandName), code), variant,
                                 kWaveCount, kWaveStride);
 }
 
@@ -70,8 +71,9 @@ lesson::Verdict Judge(const QList<QStringList>& rows, const QStringList& answers
 }
 
 QString LessonKeyText(const QString& code) {
-    QString text = QStringLiteral(
-                       "Измерение длины световой волны\n"
+    QString text = QString::fromUtf8(kStandTitle) +
+                   QStringLiteral(
+                       "\n"
                        "Ключ урока %1\n"
                        "Ответ λ ± Δλ верен, если интервал содержит длину волны варианта, а Δλ не "
                        "больше удвоенной средней погрешности опытов: Δλᵢ = 200·d·Δy/|k| нм, "

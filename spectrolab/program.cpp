@@ -4,11 +4,14 @@
 #include "spectrolab/lesson.h"
 #include "spectrolab/lessonrules.h"
 #include "spectrolab/mainUnit.h"
+#include "spectrolab/stand.h"
 
 namespace spectrolab {
 
 LabProgram Program() {
-    return {QStringLiteral("spectrolab"), QStringLiteral("Измерение длины световой волны"), 665,
+    return {QString::fromUtf8(kStandName),
+            QString::fromUtf8(kStandTitle),
+            665,
             [] { return std::make_unique<TForm1>(); },
             [](TLabForm& form, const QString& code) { StartLesson(form, Lesson(), code); },
             LessonKeyText};

@@ -13,11 +13,13 @@
 
 #include "focuslab/lesson.h"
 #include "focuslab/mainUnit.h"
+#include "focuslab/stand.h"
+#include "shell/frame/fonts.h"
 #include "shell/frame/labform.h"
 #include "shell/lesson/report.h"
-#include "shell/platform/desktop.h"
 #include "spectrolab/lesson.h"
 #include "spectrolab/mainUnit.h"
+#include "spectrolab/stand.h"
 
 namespace {
 
@@ -58,8 +60,8 @@ int main(int argc, char** argv) {
     InitLabApplication();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const Stand stands[] = {
-        {"spectrolab",
-         QStringLiteral("Измерение длины световой волны"),
+        {spectrolab::kStandName,
+         QString::fromUtf8(spectrolab::kStandTitle),
          [] { return std::make_unique<spectrolab::TForm1>(); },
          spectrolab::Lesson,
          {{"1,0", "1", "2,76", "552,0"},
@@ -68,8 +70,8 @@ int main(int argc, char** argv) {
           {"2,0", "-1", "1,38", "610"},
           {"1,1", "3", "семь", "1"}},
          {"551,3", "4,5"}},
-        {"focuslab",
-         QStringLiteral("Оптическая сила линзы"),
+        {focuslab::kStandName,
+         QString::fromUtf8(focuslab::kStandTitle),
          [] { return std::make_unique<focuslab::TForm1>(); },
          focuslab::Lesson,
          {{"12,50", "6,4", "4,23", "23,6"},
