@@ -141,28 +141,28 @@ TColor TForm1::LightColour() {
     return Img_spektr->Canvas()->Pixel(x, y);
 }
 
-// Steps 1 and 6-16: the black ground and every part of the scene that depends only on the axis
+// The black ground and every part of the scene that depends only on the axis
 // row and the lens picture, in the order they are drawn on the scene.
 void TForm1::DrawFixedParts(TCanvas* scene) {
     const int A = axis_y;
 
-    // 1. Clear to black.
+    // Clear to black.
     scene->Pen.SetWidth(1);
     scene->Brush.Color = clBlack;
     scene->FillRect(scene->ClipRect());
 
-    // 6. The lens, dark background included (its picture has no transparent colour).
+    // The lens, dark background included (its picture has no transparent colour).
     scene->Pen.SetWidth(1);
     scene->Pen.Color = clWhite;
     scene->Draw(98, 59, *Img_lin->Picture());
 
-    // 7.-8. The optical axis from the lens to the screen, and the screen, rows 13..439.
+    // The optical axis from the lens to the screen, and the screen, rows 13..439.
     scene->MoveTo(125, A);
     scene->LineTo(850, A);
     scene->MoveTo(850, A - 210);
     scene->LineTo(850, A + 217);
 
-    // 9. The scale: every 20 rows (half a centimetre) a tick, 16 pixels long on the whole
+    // The scale: every 20 rows (half a centimetre) a tick, 16 pixels long on the whole
     // centimetres -5..+5 and 8 on the halves.
     for (int i = 0; i <= 20; ++i) {
         const int row = A - 200 + 20 * i;
@@ -170,19 +170,19 @@ void TForm1::DrawFixedParts(TCanvas* scene) {
         scene->LineTo(850 + (i % 2 == 0 ? 16 : 8), row);
     }
 
-    // 10.-13. The numbers of the scale, each cell starting 10 rows above its tick, and labels.
+    // The numbers of the scale, each cell starting 10 rows above its tick, and labels.
     SetSceneFont(scene);
     for (int i = 0; i <= 5; ++i) scene->TextOut(870, A - 10 - 40 * i, IntToStr(i));
     for (int i = 1; i <= 5; ++i) scene->TextOut(870, A - 10 + 40 * i, IntToStr(i));
     scene->TextOut(800, A - 220, QStringLiteral("y, см"));
     scene->TextOut(470, A + 190, QStringLiteral("F = 50см"));
 
-    // 14. The screen's arrow head, its tip at row 6.
+    // The screen's arrow head, its tip at row 6.
     scene->MoveTo(847, A - 205);
     scene->LineTo(850, A - 217);
     scene->LineTo(853, A - 205);
 
-    // 15. The dimension line of F along row 433 with a triangle at each end.
+    // The dimension line of F along row 433 with a triangle at each end.
     scene->MoveTo(849, A + 210);
     scene->LineTo(840, A + 213);
     scene->LineTo(840, A + 207);
@@ -192,7 +192,7 @@ void TForm1::DrawFixedParts(TCanvas* scene) {
     scene->LineTo(121, A + 207);
     scene->LineTo(112, A + 210);
 
-    // 16. The extension line of the lens's middle, column 111, rows 440 up to 381.
+    // The extension line of the lens's middle, column 111, rows 440 up to 381.
     scene->MoveTo(111, A + 217);
     scene->LineTo(111, A + 157);
 }
@@ -256,13 +256,13 @@ void TForm1::EndRedraw(TCanvas* scene, TCanvas* strip, const TGraphic& fixed) {
                               .fixedKey = fixed.Pixels().cacheKey()};
 }
 
-// The numbered comments in the body are the steps of the redraw, in order.
+// The redraw: the parts of the scene in the order they are drawn.
 void TForm1::paint_st() {
     TCanvas* scene = Img_osn->Canvas();
     TCanvas* strip = Img_mx->Canvas();
     const int A = axis_y;
 
-    // 1.-2. and 6.-16. The ground and the fixed parts over the last scene, the strip cleared to
+    // The ground and the fixed parts over the last scene, the strip cleared to
     // black: only what the last redraw wrote is put back, unless something else wrote there.
     // Whichever way this redraw ends (an order beyond the scale, a conversion error), what it
     // wrote is known to the next one.
@@ -279,31 +279,26 @@ void TForm1::paint_st() {
     SetSceneFont(scene);
     scene->MoveTo(111, A + 157);
 
-    // 3.-5., 17.-18.
     DrawEnvelope(scene, strip);
-    // 19.-25.
     DrawGratingAndLight(scene);
 
-    // 26. The wavelength of the maxima comes from the read-out's text, which the pupil may have
+    // The wavelength of the maxima comes from the read-out's text, which the pupil may have
     // typed; a text that is no integer ends the redraw here with the conversion error.
     const std::int32_t lambdaR = MaximaWavelength();
 
-    // 27. The spacing is the height of base_order as the pupil reads it, with two decimals:
-    // the text of the read-out converted back. Only the chosen order's text (step 30) stays in
+    // The spacing is the height of base_order as the pupil reads it, with two decimals:
+    // the text of the read-out converted back. Only the chosen order's text (below) stays in
     // the read-out, so this one is converted without being shown in between.
     const double spacing =
         static_cast<double>(StrToFloat(HeightText(base_order, lambdaR, grating_d)));
 
-    // 28.
     DrawBars(scene, spacing);
-    // 29.
     PlaceTargets(spacing);
-    // 30.-34.
     DrawChosenMaximum(scene, lambdaR);
     drawn_lambda = lambdaR;
 }
 
-// 3.-5. The envelope strip's column 80 above and below the envelope: rows 0..c and
+// The envelope strip's column 80 above and below the envelope: rows 0..c and
 // 759 - c..759 (LineTo leaves out its end point).
 void TForm1::DrawEnvelope(TCanvas* scene, TCanvas* strip) {
     strip->Pen.Color = kEnvelopeGrey;
@@ -314,14 +309,14 @@ void TForm1::DrawEnvelope(TCanvas* scene, TCanvas* strip) {
     strip->MoveTo(80, kStripHeight - 1 - c);
     strip->LineTo(80, kStripHeight);
 
-    // 17. The envelope, one sample per strip row c..c + lambda; at 760 nm the last sample falls
+    // The envelope, one sample per strip row c..c + lambda; at 760 nm the last sample falls
     // on row 760, below the strip, and is clipped.
     const std::vector<std::uint8_t>& envelope = EnvelopeColumns(lambdaC);
     samples_.clear();
     for (int i = 0; i <= lambdaC; ++i) samples_.emplace_back(envelope[i], c + i);
     strip->SetPixels(samples_, kEnvelopeGrey);
 
-    // 18. Copy the strip onto the scene. Its bottom-left pixel is black in every redraw, so black
+    // Copy the strip onto the scene. Its bottom-left pixel is black in every redraw, so black
     // is its transparent colour and only the grey samples land on the scene. The strip is black
     // outside what this redraw wrote on it, so only those parts need copying.
     const TGraphic& stripPicture = *Img_mx->Picture();
@@ -332,7 +327,7 @@ void TForm1::DrawEnvelope(TCanvas* scene, TCanvas* strip) {
 }
 
 void TForm1::DrawGratingAndLight(TCanvas* scene) {
-    // 19.-20. The grating: dashes of length L with slits of length L between them.
+    // The grating: dashes of length L with slits of length L between them.
     scene->Pen.Color = kGratingGrey;
     scene->Pen.SetWidth(3);
     const int L = DashLength(grating_d);
@@ -341,7 +336,7 @@ void TForm1::DrawGratingAndLight(TCanvas* scene) {
         scene->LineTo(80, 65 + s + L);
     }
 
-    // 21.-22. The incoming light: an arrow through the middle of every slit.
+    // The incoming light: an arrow through the middle of every slit.
     scene->Pen.Color = LightColour();
     const int slitMiddle = static_cast<int>(Round(1.5L * L));
     for (int s = 0; s <= 290; s += 2 * L) {
@@ -353,7 +348,7 @@ void TForm1::DrawGratingAndLight(TCanvas* scene) {
         scene->LineTo(40, y + 4);
     }
 
-    // 23.-25. The central maximum on the axis.
+    // The central maximum on the axis.
     scene->Pen.Color = LightColour();
     scene->Pen.SetWidth(3);
     scene->MoveTo(kScreenColumn, axis_y);
@@ -361,7 +356,7 @@ void TForm1::DrawGratingAndLight(TCanvas* scene) {
     max_width[0] = kCentralWidth;
 }
 
-// 28. The bars of the orders +-j. Each is as long as the drawn envelope is wide on its row:
+// The bars of the orders +-j. Each is as long as the drawn envelope is wide on its row:
 // the first envelope pixel right of scene column 767 gives the width 848 - x. A row with no
 // envelope pixel (above the scene) keeps the width of order j - 1; order 1 itself starts
 // from 1 so that a typed wavelength whose first row finds nothing still has a width.
@@ -384,7 +379,7 @@ void TForm1::DrawBars(TCanvas* scene, double spacing) {
     }
 }
 
-// 29. The click targets over the bars: as wide as the bar, from 5 rows above to 4 below it.
+// The click targets over the bars: as wide as the bar, from 5 rows above to 4 below it.
 // Width, Height, Left and Top in this order; the Top uses the height read back.
 void TForm1::PlaceTargets(double spacing) {
     const int A = axis_y;
@@ -406,11 +401,11 @@ void TForm1::PlaceTargets(double spacing) {
 
 void TForm1::DrawChosenMaximum(TCanvas* scene, std::int32_t lambdaR) {
     const int A = axis_y;
-    // 30. The chosen maximum's height, again as the pupil reads it.
+    // The chosen maximum's height, again as the pupil reads it.
     SetReadOut(Ed_ym, HeightText(order_k, lambdaR, grating_d));
     const std::int64_t R = ChosenOffset(static_cast<double>(StrToFloat(Ed_ym->Text())));
 
-    // 31. A chosen maximum beyond the scale is not accepted: the order falls back to 1 and the
+    // A chosen maximum beyond the scale is not accepted: the order falls back to 1 and the
     // whole scene is drawn again for it by that inner run. When order 1 itself lies beyond the
     // scale (a wavelength typed above about 1002 * d nm) the inner run does not fall back again:
     // it shows no ray and no angle mark, and the order read-out "1".
@@ -429,11 +424,11 @@ void TForm1::DrawChosenMaximum(TCanvas* scene, std::int32_t lambdaR) {
         return;
     }
 
-    // 32. The ray from the lens's right edge to the screen side of the chosen bar.
+    // The ray from the lens's right edge to the screen side of the chosen bar.
     const int rayEnd = A - static_cast<int>(R);
     scene->LineTo(kScreenColumn, rayEnd);
 
-    // 33. The angle mark and its label on the ray's side; out of sight for order 0.
+    // The angle mark and its label on the ray's side; out of sight for order 0.
     if (R == 0) HideAngleMark();
     if (R > 0) {
         Img_ugu->SetVisible(true);
@@ -446,7 +441,7 @@ void TForm1::DrawChosenMaximum(TCanvas* scene, std::int32_t lambdaR) {
         Img_f->SetTop(270);
     }
 
-    // 34. The order without its sign.
+    // The order without its sign.
     SetReadOut(Ed_k, IntToStr(std::abs(order_k)));
 }
 
