@@ -6,8 +6,8 @@
 set -euo pipefail
 stand=$1 exe=$2 out=$3 linux=$4
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/system/smoke/findwindow.sh
-. "$here/../tests/system/smoke/findwindow.sh"
+# shellcheck source=tests/system/linux/findwindow.sh
+. "$here/../linux/findwindow.sh"
 
 # The scene raster in the window's client area, as the forms place it.
 case "$stand" in
@@ -16,7 +16,7 @@ case "$stand" in
     *) echo "unknown stand $stand" >&2; exit 2 ;;
 esac
 
-"$here/wine.sh" "$exe" &
+"$here/../../../windows/wine.sh" "$exe" &
 pid=$!
 fail() {
     echo "smoke $stand: $*" >&2
@@ -30,7 +30,7 @@ echo "smoke $stand: window $WIDTH x $HEIGHT at $X,$Y"
 [ "$WIDTH" = 992 ] || fail "client area $WIDTH pixels wide, not 992"
 
 shoot() {  # shoot <name>: the whole virtual screen
-    QT_QPA_PLATFORM=xcb "$linux/tests/system/smoke/screengrab" 0 0 1280 1024 "$out/$stand-$1.png" >/dev/null
+    QT_QPA_PLATFORM=xcb "$linux/tests/system/linux/screengrab" 0 0 1280 1024 "$out/$stand-$1.png" >/dev/null
 }
 
 xdotool mousemove --window "$wid" 337 644 click 1  # «Эксперимент»

@@ -13,7 +13,7 @@ emulator=("${@:7}")
 out=${TMPDIR:-/tmp}/fit-$stand-$$
 mkdir -p "$out"
 
-# shellcheck source=tests/system/smoke/findwindow.sh
+# shellcheck source=tests/system/linux/findwindow.sh
 . "$(dirname "$0")/findwindow.sh"
 
 "${emulator[@]}" "$exe" --scale fit &

@@ -35,7 +35,7 @@ const { chromiumDriver, serve, waitFor } = require('./browsers.cjs');
 const { experimentButton, looks, click } = require('./pupil.cjs');
 
 const [siteDir, outDir, scenecompare, linuxPages] = process.argv.slice(2);
-const root = path.resolve(__dirname, '..');
+const root = path.resolve(__dirname, '../../..');
 const stands = fs.readFileSync(path.join(root, 'stands.txt'), 'utf8').split('\n')
     .filter((l) => /^[a-z]/.test(l)).map((l) => { const [name, ...title] = l.split(' '); return { name, title: title.join(' ') }; });
 const stand = stands[0].name;

@@ -17,7 +17,7 @@ stop_program() {
 }
 trap stop_program EXIT
 trap 'exit 1' INT TERM HUP
-# shellcheck source=tests/system/smoke/findwindow.sh
+# shellcheck source=tests/system/linux/findwindow.sh
 . "$(dirname "$0")/findwindow.sh"
 
 wid=$(find_window 60 --pid "$pid") || true
