@@ -86,7 +86,7 @@ smoke_prepare() {
     cmake --build --preset default --target pageshot scenecompare screengrab reportpdf >/dev/null
     rm -rf "$LAB_BUILD/smoke"
     mkdir -p "$LAB_BUILD/smoke"
-    QT_QPA_PLATFORM=offscreen "$LAB_ROOT/build/default/tools/pageshot/pageshot" "$LAB_BUILD/smoke/linux" >/dev/null
+    QT_QPA_PLATFORM=offscreen "$LAB_ROOT/build/default/tools/pageshot/pageshot" --geometry "$LAB_BUILD/smoke/linux" >/dev/null
 }
 
 # Each program under Wine with the real windows platform in a virtual X server, each X server
@@ -108,7 +108,8 @@ smoke_programs() {
     for fit in "spectrolab 1280 800 1.125" "focuslab 1920 1080 1.5"; do
         read -r stand w h scale <<<"$fit"
         wine_display "${w}x$h" bash "$LAB_ROOT/tests/system/linux/fit.sh" "$stand" \
-            "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/system/linux/screengrab" "$scale" "$w" "$h" \
+            "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/system/linux/screengrab" \
+            "$out/linux/geometry.json" "$scale" "$w" "$h" \
             "$LAB_ROOT/windows/wine.sh"
     done
 }

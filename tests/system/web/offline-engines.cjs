@@ -9,9 +9,10 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { launch, serve, waitFor } = require('./browsers.cjs');
-const { experimentButton, looks, click } = require('./pupil.cjs');
+const { readGeometry, looks, click } = require('./pupil.cjs');
 
 const [engine, siteDir, stand, outDir, scenecompare, linuxPages] = process.argv.slice(2);
+const { experimentButton } = readGeometry(linuxPages);
 
 function log(text) {
     console.log(`web offline ${engine} ${stand}: ${text}`);
