@@ -16,7 +16,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { openPage, waitFor } = require('./cdp.cjs');
+const { openPage, waitFor } = require('../tests/system/web/cdp.cjs');
 
 const [site, benchDir, runsArg] = process.argv.slice(2);
 const runs = Number(runsArg || 7);

@@ -56,7 +56,7 @@ build_web_programs() {
     cmake --build --preset default --target sametable samescenes pageshot scenecompare reportpdf \
         $stands >/dev/null
     rm -rf "$LAB_BUILD/linux-pages"
-    QT_QPA_PLATFORM=offscreen "$LAB_ROOT/build/default/tools/pageshot/pageshot" --dragged --lesson \
+    QT_QPA_PLATFORM=offscreen "$LAB_ROOT/build/default/tools/pageshot/pageshot" --dragged --lesson --geometry \
         "$LAB_BUILD/linux-pages" >/dev/null
     local dir=$LAB_BUILD/cmake
     # A build folder made against another wasm Qt is made afresh.

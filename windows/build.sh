@@ -86,7 +86,7 @@ smoke_prepare() {
     cmake --build --preset default --target pageshot scenecompare screengrab reportpdf >/dev/null
     rm -rf "$LAB_BUILD/smoke"
     mkdir -p "$LAB_BUILD/smoke"
-    QT_QPA_PLATFORM=offscreen "$LAB_ROOT/build/default/tools/pageshot/pageshot" "$LAB_BUILD/smoke/linux" >/dev/null
+    QT_QPA_PLATFORM=offscreen "$LAB_ROOT/build/default/tools/pageshot/pageshot" --geometry "$LAB_BUILD/smoke/linux" >/dev/null
 }
 
 # Each program under Wine with the real windows platform in a virtual X server, each X server
@@ -95,20 +95,21 @@ smoke_prepare() {
 smoke_programs() {
     local linux=$LAB_ROOT/build/default out=$LAB_BUILD/smoke stand
     for stand in "${LAB_STANDS[@]}"; do
-        wine_display 1280x1024 bash "$LAB_ROOT/windows/smoke.sh" "$stand" \
+        wine_display 1280x1024 bash "$LAB_ROOT/tests/system/windows/smoke.sh" "$stand" \
             "$LAB_BUILD/$stand/$stand.exe" "$out" "$linux"
     done
     # Started from a shortcut there is no console: the answers show in a message box.
     for stand in "${LAB_STANDS[@]}"; do
-        wine_display 1280x1024 bash "$LAB_ROOT/windows/shortcut.sh" "$stand" \
-            "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/system/smoke/screengrab" "$out"
+        wine_display 1280x1024 bash "$LAB_ROOT/tests/system/windows/shortcut.sh" "$stand" \
+            "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/system/linux/screengrab" "$out"
     done
     # --scale fit with the real windows platform on a projector-sized screen.
     local fit w h scale
     for fit in "spectrolab 1280 800 1.125" "focuslab 1920 1080 1.5"; do
         read -r stand w h scale <<<"$fit"
-        wine_display "${w}x$h" bash "$LAB_ROOT/tests/system/smoke/fit.sh" "$stand" \
-            "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/system/smoke/screengrab" "$scale" "$w" "$h" \
+        wine_display "${w}x$h" bash "$LAB_ROOT/tests/system/linux/fit.sh" "$stand" \
+            "$LAB_BUILD/$stand/$stand.exe" "$linux/tests/system/linux/screengrab" \
+            "$out/linux/geometry.json" "$scale" "$w" "$h" \
             "$LAB_ROOT/windows/wine.sh"
     done
 }

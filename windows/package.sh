@@ -22,5 +22,5 @@ package_programs() {
     echo "Portable: $zip ($(du -h "$zip" | cut -f1))"
     echo "Installer: $setup ($(du -h "$setup" | cut -f1))"
     prepare_wine
-    wine_display 1280x1024 bash "$LAB_ROOT/windows/installer-test.sh" "$setup"
+    wine_display 1280x1024 bash "$LAB_ROOT/tests/system/windows/installer-test.sh" "$setup"
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -169,48 +170,122 @@ TEST(SpectrolabPictures, MirroredPairs) {
 // ---------------------------------------------------------------------------------------------
 // Pictures with data.
 
-struct Stop {
-    int x, r, g, b;
-};
-const Stop kStops[] = {{0, 171, 0, 171},   {2, 174, 0, 174},   {8, 216, 0, 217},
-                       {14, 251, 0, 251},  {16, 241, 0, 251},  {20, 208, 0, 249},
-                       {49, 16, 0, 249},   {53, 0, 4, 248},    {104, 0, 251, 250},
-                       {138, 0, 247, 97},  {161, 0, 248, 2},   {164, 10, 248, 0},
-                       {215, 250, 249, 0}, {219, 249, 248, 0}, {223, 248, 220, 0},
-                       {228, 247, 178, 0}, {230, 248, 167, 0}, {249, 248, 15, 0},
-                       {253, 249, 0, 0},   {300, 248, 0, 0},   {384, 112, 0, 0}};
-
-TColor Interpolated(int x) {
-    for (size_t i = 1; i < std::size(kStops); ++i) {
-        const Stop& lo = kStops[i - 1];
-        const Stop& hi = kStops[i];
-        if (x > hi.x) continue;
-        const double t = double(x - lo.x) / (hi.x - lo.x);
-        auto ch = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
-        return RGB(ch(lo.r, hi.r), ch(lo.g, hi.g), ch(lo.b, hi.b));
-    }
-    return clInvalid;
+// The spectrum strip as the stand reads it: its row 8, 380 nm at column 3, 1 nm per column.
+constexpr int kStripReadRow = 8;
+int Wavelength(int column) {
+    return column + 377;
 }
 
-TEST(SpectrolabPictures, SpectrumStripFollowsTheStops) {
-    const auto strip = LoadPicture(Resource("Img_spektr.bmp"));
-    ASSERT_EQ(strip->Width(), 385);
-    ASSERT_EQ(strip->Height(), 24);
+// The hue in degrees, 0 red, 60 yellow, 120 green, 180 cyan, 240 blue, 300 magenta.
+double Hue(TColor c) {
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    const int hi = std::max({r, g, b}), span = hi - std::min({r, g, b});
+    if (span == 0) return 0;
+    const double hue = hi == r   ? 60.0 * (g - b) / span
+                       : hi == g ? 120 + 60.0 * (b - r) / span
+                                 : 240 + 60.0 * (r - g) / span;
+    return hue < 0 ? hue + 360 : hue;
+}
+
+// The CIE 1931 standard observer's colour of monochromatic light, as the hue of its sRGB colour
+// with the channels out of gamut cut to 0. The matching functions are Wyman, Sloan and Shirley's
+// piecewise Gaussian fit (JCGT 2(2), 2013), close to the tables from 400 to 700 nm.
+double ObserverHue(double nm) {
+    const auto lobe = [nm](double mean, double below, double above) {
+        const double t = (nm - mean) / (nm < mean ? below : above);
+        return std::exp(-0.5 * t * t);
+    };
+    const double x = 1.056 * lobe(599.8, 37.9, 31.0) + 0.362 * lobe(442.0, 16.0, 26.7) -
+                     0.065 * lobe(501.1, 20.4, 26.2);
+    const double y = 0.821 * lobe(568.8, 46.9, 40.5) + 0.286 * lobe(530.9, 16.3, 31.1);
+    const double z = 1.217 * lobe(437.0, 11.8, 36.0) + 0.681 * lobe(459.0, 26.0, 13.8);
+    double rgb[3] = {3.2406 * x - 1.5372 * y - 0.4986 * z, -0.9689 * x + 1.8758 * y + 0.0415 * z,
+                     0.0557 * x - 0.2040 * y + 1.0570 * z};
+    const double top = std::max({rgb[0], rgb[1], rgb[2]});
+    int channel[3];
+    for (int i = 0; i < 3; ++i) {
+        const double linear = std::max(0.0, rgb[i]) / top;
+        const double encoded =
+            linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+        channel[i] = int(std::lround(255 * encoded));
+    }
+    return Hue(RGB(channel[0], channel[1], channel[2]));
+}
+
+class SpectrumStrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        strip = LoadPicture(Resource("Img_spektr.bmp"));
+        ASSERT_TRUE(strip);
+        ASSERT_EQ(strip->Width(), 385);
+        ASSERT_EQ(strip->Height(), 24);
+    }
+    TColor Read(int column) const { return At(*strip, column, kStripReadRow); }
+
+    std::shared_ptr<TGraphic> strip;
+};
+
+TEST_F(SpectrumStrip, ReadEndsAndRowsAsTheStandTakesThem) {
     // The colours the stand takes at 380 nm and 760 nm.
-    EXPECT_EQ(At(*strip, 3, 8), RGB(182, 0, 182));
-    EXPECT_EQ(At(*strip, 383, 8), RGB(114, 0, 0));
+    EXPECT_EQ(Read(3), RGB(182, 0, 182));
+    EXPECT_EQ(Read(383), RGB(114, 0, 0));
     for (int x = 0; x < 385; ++x) {
         SCOPED_TRACE("column " + std::to_string(x));
-        const TColor read = At(*strip, x, 8);
-        EXPECT_LE(Distance(read, Interpolated(x)), 4)
-            << Describe(read) << " vs " << Describe(Interpolated(x));
         for (int y = 0; y < 24; ++y) {
             const TColor c = At(*strip, x, y);
-            EXPECT_LE(Distance(c, read), 2) << "row " << y;
+            EXPECT_LE(Distance(c, Read(x)), 2) << "row " << y;
             // No grey anywhere: the renderer looks for its grey envelope on the scene.
             EXPECT_TRUE(GetRValue(c) == 0 || GetGValue(c) == 0 || GetBValue(c) == 0)
                 << "row " << y << ": " << Describe(c);
         }
+    }
+}
+
+// Violet at the short end, red at the long end, and between them every hue of the rainbow in
+// its order, never turning back: the hue falls with the wavelength (a fraction of a degree of
+// rounding aside). Both ends are darker than the middle, as the eye sees them.
+TEST_F(SpectrumStrip, HuesRunFromVioletToRedInOrder) {
+    const TColor violet = Read(3), red = Read(383);
+    EXPECT_EQ(GetGValue(violet), 0) << Describe(violet);
+    EXPECT_GT(GetBValue(violet), 0) << Describe(violet);
+    EXPECT_GE(Hue(violet), 270) << Describe(violet);
+    EXPECT_EQ(Hue(red), 0) << Describe(red);
+    EXPECT_TRUE(GetGValue(red) == 0 && GetBValue(red) == 0) << Describe(red);
+    for (int x = 1; x < 385; ++x)
+        EXPECT_LE(Hue(Read(x)), Hue(Read(x - 1)) + 0.5)
+            << Wavelength(x) << " nm: " << Describe(Read(x)) << " after "
+            << Describe(Read(x - 1));
+    const auto brightest = [this](int from, int to) {
+        int most = 0;
+        for (int x = from; x <= to; ++x)
+            most = std::max({most, GetRValue(Read(x)), GetGValue(Read(x)), GetBValue(Read(x))});
+        return most;
+    };
+    EXPECT_LT(brightest(3, 3), brightest(20, 40));     // 380 nm against 400-420 nm
+    EXPECT_LT(brightest(353, 383), brightest(263, 283));  // 730-760 nm against 640-660 nm
+}
+
+// Where the strip turns blue, cyan, green, yellow and red lies near where the standard observer
+// sees those hues in monochromatic light. The strip is a pupil's rainbow drawn in full colours,
+// not a colourimeter's: it runs up to 30 nm off the observer, a coarse match that still finds a
+// strip shifted, stretched or with its colours out of place.
+TEST_F(SpectrumStrip, HuesLieNearTheStandardObserversWavelengths) {
+    constexpr int kTolerance = 35;  // nm
+    const auto firstAt = [](double hue, int from, int to, auto hueAt) {
+        for (int nm = from; nm <= to; ++nm)
+            if (hueAt(nm) <= hue) return nm;
+        return -1;
+    };
+    const auto stripHue = [this](int nm) { return Hue(Read(nm - 377)); };
+    // From 431 nm on: below it the observer's clipped violet turns back towards blue.
+    for (const auto& [hue, name] : {std::pair{240.0, "blue"}, {180.0, "cyan"}, {120.0, "green"},
+                                   {60.0, "yellow"}, {10.0, "red"}}) {
+        SCOPED_TRACE(name);
+        const int observer = firstAt(hue, 431, 700, ObserverHue);
+        const int drawn = firstAt(hue, 380, 760, stripHue);
+        ASSERT_NE(observer, -1);
+        ASSERT_NE(drawn, -1);
+        EXPECT_NEAR(drawn, observer, kTolerance);
     }
 }
 

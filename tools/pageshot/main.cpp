@@ -1,4 +1,4 @@
-// pageshot [--dragged] [--lesson] <outdir>: renders the three pages of each stand's real window
+// pageshot [--dragged] [--lesson] [--geometry] <outdir>: renders the three pages of each stand's real window
 // to PNG files <outdir>/<stand>-<n>-<page>.png, on the offscreen platform, for the README.
 // With --dragged it then drags the stand's scene control on the experiment page with real
 // mouse events through the window (the wavelength cursor, the lens bench's knob) and writes
@@ -10,12 +10,18 @@
 // two cells and of «Отчёт» in the window's client area ("x y x y x y x y"), and
 // <stand>-5-scene.png, the scene raster the lesson's report shows, for the browser build to walk
 // the same lesson. Nothing is kept: the lesson's records go to a folder that is removed at the end.
+// With --geometry it writes <outdir>/geometry.json: for each stand its window's client size, the
+// scene raster's rectangle and the page buttons' rectangles ("x y width height" as arrays, in the
+// window's client area), the one place the end-to-end tests of every platform take them from.
 //
 // A stand takes part through one factory function that builds its TForm1 and one row in
 // kStands; the pages are reached through the window's own page buttons.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QString>
 #include <QTableWidget>
@@ -24,6 +30,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "focuslab/lesson.h"
 #include "focuslab/mainUnit.h"
@@ -57,6 +64,7 @@ struct Stand {
     const char* name;
     std::function<std::unique_ptr<TLabForm>()> make;
     Drag drag;
+    std::function<QWidget*(TLabForm&)> scene;
     std::function<LessonBench()> lesson;
 };
 
@@ -64,10 +72,12 @@ const Stand kStands[] = {
     {"spectrolab",
      MakeSpectrolab,
      {[](TLabForm& f) { return static_cast<spectrolab::TForm1&>(f).Img_vizir; }, {2, 8}, {100, 0}},
+     [](TLabForm& f) { return static_cast<spectrolab::TForm1&>(f).Img_osn; },
      spectrolab::Lesson},
     {"focuslab",
      MakeFocuslab,
      {[](TLabForm& f) { return static_cast<focuslab::TForm1&>(f).Img_polz; }, {5, 7}, {120, 0}},
+     [](TLabForm& f) { return static_cast<focuslab::TForm1&>(f).Img_osn; },
      focuslab::Lesson},
 };
 
@@ -81,6 +91,13 @@ const Page kPages[] = {
     {"1-title", &TLabForm::Button4},
     {"2-procedure", &TLabForm::Button1},
     {"3-experiment", &TLabForm::Button2},
+};
+
+// Every page button under the name the tests know it by.
+const std::pair<const char*, TButton* TLabForm::*> kPageButtons[] = {
+    {"title", &TLabForm::Button4},      {"procedure", &TLabForm::Button1},
+    {"experiment", &TLabForm::Button2}, {"calculator", &TLabForm::Button3},
+    {"close", &TLabForm::Button5},
 };
 
 bool Save(TLabForm& form, const QString& path) {
@@ -99,6 +116,19 @@ bool WriteText(const QString& path, const QString& text) {
         return false;
     }
     return true;
+}
+
+QJsonArray Rect(const QWidget& form, const QWidget& widget) {
+    const QPoint at = widget.mapTo(&form, QPoint(0, 0));
+    return {at.x(), at.y(), widget.width(), widget.height()};
+}
+
+QJsonObject Geometry(const Stand& stand, TLabForm& form) {
+    QJsonObject buttons;
+    for (const auto& [name, button] : kPageButtons) buttons[name] = Rect(form, *(form.*button));
+    return {{"client", QJsonArray{form.width(), form.height()}},
+            {"scene", Rect(form, *stand.scene(form))},
+            {"buttons", buttons}};
 }
 
 // Drags the stand's control as a pupil would, through the window, and shoots the result.
@@ -162,9 +192,10 @@ bool ShootLesson(const Stand& stand, const QDir& out) {
            form->SceneRaster().save(out.filePath(QStringLiteral("%1-5-scene.png").arg(stand.name)));
 }
 
-bool ShootStand(const Stand& stand, const QDir& out, bool dragged) {
+bool ShootStand(const Stand& stand, const QDir& out, bool dragged, QJsonObject& geometry) {
     std::unique_ptr<TLabForm> form = stand.make();
     Show(*form);
+    geometry[stand.name] = Geometry(stand, *form);
     for (const Page& page : kPages) {
         (form.get()->*page.button)->click();
         QApplication::processEvents();
@@ -177,7 +208,7 @@ bool ShootStand(const Stand& stand, const QDir& out, bool dragged) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool dragged = false, lessons = false;
+    bool dragged = false, lessons = false, geometry = false;
     int arg = 1;
     for (; arg < argc - 1; ++arg) {
         const QByteArray option(argv[arg]);
@@ -185,11 +216,13 @@ int main(int argc, char** argv) {
             dragged = true;
         else if (option == "--lesson")
             lessons = true;
+        else if (option == "--geometry")
+            geometry = true;
         else
             break;
     }
     if (arg != argc - 1) {
-        std::fprintf(stderr, "usage: pageshot [--dragged] [--lesson] <outdir>\n");
+        std::fprintf(stderr, "usage: pageshot [--dragged] [--lesson] [--geometry] <outdir>\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -215,9 +248,13 @@ int main(int argc, char** argv) {
         }
         lesson::SetRecordFolderForTests(records.path());
     }
+    QJsonObject stands;
     for (const Stand& stand : kStands) {
-        if (!ShootStand(stand, out, dragged)) return 1;
+        if (!ShootStand(stand, out, dragged, stands)) return 1;
         if (lessons && !ShootLesson(stand, out)) return 1;
     }
+    if (geometry && !WriteText(out.filePath(QStringLiteral("geometry.json")),
+                               QString::fromLatin1(QJsonDocument(stands).toJson())))
+        return 1;
     return 0;
 }

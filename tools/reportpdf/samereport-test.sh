@@ -19,7 +19,7 @@ mkdir "$dir/linux" "$dir/other"
 QT_QPA_PLATFORM=offscreen "$x86" "$dir/linux" >/dev/null 2>&1
 case $mode in
 run) (cd "$dir" && QT_QPA_PLATFORM=offscreen "$@" other >/dev/null) ;;
-web) NODE_PATH=/usr/share/nodejs node "$here/../../web/reportpdf.cjs" "$1" "$dir/other" ;;
+web) NODE_PATH=/usr/share/nodejs node "$here/../../tests/system/web/reportpdf.cjs" "$1" "$dir/other" ;;
 *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 failed=0

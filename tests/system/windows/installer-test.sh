@@ -7,9 +7,9 @@
 set -euo pipefail
 setup=$1
 here=$(cd "$(dirname "$0")" && pwd)
-wine=$here/wine.sh
-# shellcheck source=tests/system/smoke/findwindow.sh
-. "$here/../tests/system/smoke/findwindow.sh"
+wine=$here/../../../windows/wine.sh
+# shellcheck source=tests/system/linux/findwindow.sh
+. "$here/../linux/findwindow.sh"
 profile=$LAB_WINEPREFIX/drive_c/users/$(id -un)
 instdir=$profile/AppData/Local/Programs/Labbenches
 menu=$profile/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs

@@ -4,11 +4,11 @@
 # replaced by a stand-in that marks the folder it makes, so each case shows which way was taken.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-LAB_ROOT=$(cd "$here/.." && pwd)
+LAB_ROOT=$(cd "$here/../../.." && pwd)
 # shellcheck source=windows/archive.sh
-. "$here/archive.sh"
+. "$LAB_ROOT/windows/archive.sh"
 # shellcheck source=windows/qt.sh
-. "$here/qt.sh"
+. "$LAB_ROOT/windows/qt.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -40,7 +40,7 @@ failures=0
 check() {
     local p=$1 want_code=$2 want_starts=$3 want_err=$4 pattern=$5 code=0 starts problems=()
     rm -f "$LAB_WINE_RESTARTS"
-    (cd "$work/$p" && "$here/wine.sh" "$p.exe" >"$work/$p.out" 2>"$work/$p.err") || code=$?
+    (cd "$work/$p" && "$here/../../../windows/wine.sh" "$p.exe" >"$work/$p.out" 2>"$work/$p.err") || code=$?
     starts=0
     [ ! -f "$work/$p/runs.txt" ] || starts=$(wc -l <"$work/$p/runs.txt")
     [ "$code" = "$want_code" ] || problems+=("exit code $code, not $want_code")

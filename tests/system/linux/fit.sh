@@ -3,18 +3,22 @@
 # the window at the expected scale and wholly on the screen, tied to its menu entry (WM_CLASS),
 # press «Эксперимент» where the scaled button is drawn, check the scene in a screenshot, press
 # «Закрыть» and expect exit code 0.
-#   fit.sh <stand> <program> <screengrab> <scale> <screen width> <screen height> [emulator...]
+#   fit.sh <stand> <program> <screengrab> <geometry.json of pageshot --geometry> <scale>
+#          <screen width> <screen height> [emulator...]
 # A Windows program runs under the emulator (windows/wine.sh), its window an X window of Wine's
 # whose class is the .exe's file name.
 set -euo pipefail
-stand=$1 exe=$2 grab=$3 scale=$4
-screen_w=$5 screen_h=$6
-emulator=("${@:7}")
+stand=$1 exe=$2 grab=$3 geometry=$4 scale=$5
+screen_w=$6 screen_h=$7
+emulator=("${@:8}")
 out=${TMPDIR:-/tmp}/fit-$stand-$$
 mkdir -p "$out"
 
-# shellcheck source=tests/system/smoke/findwindow.sh
+# shellcheck source=tests/system/linux/findwindow.sh
 . "$(dirname "$0")/findwindow.sh"
+# shellcheck source=tests/system/linux/geometry.sh
+. "$(dirname "$0")/geometry.sh"
+page_geometry "$geometry" "$stand" || exit 2
 
 "${emulator[@]}" "$exe" --scale fit &
 pid=$!
@@ -29,12 +33,12 @@ fi
 [ -n "$wid" ] || { echo "no window for $stand"; kill "$pid"; exit 1; }
 
 case "$stand" in
-    spectrolab) client_h=665 sx=40 sy=40 ;;
-    focuslab)   client_h=669 sx=30 sy=45 ;;
+    spectrolab) sx=40 sy=40 ;;
+    focuslab)   sx=30 sy=45 ;;
 esac
 # A point of the window's own pixels, in the screen's pixels.
 px() { awk -v v="$1" -v f="$scale" 'BEGIN { printf "%d", v * f + 0.5 }'; }
-want_w=$(px 992) want_h=$(px "$client_h")
+want_w=$(px "${client[0]}") want_h=$(px "${client[1]}")
 # A window can show before it has its final size and place: wait up to 10 s for the size.
 geometry() {  # X, Y, WIDTH, HEIGHT of the client area
     local shell
@@ -53,17 +57,17 @@ wm_class=$(xprop -id "$wid" WM_CLASS)
 echo "$wm_class"
 [[ "$wm_class" == *"\"$class\"" ]] || { echo "WM_CLASS does not name $class"; kill "$pid"; exit 1; }
 
-xdotool mousemove --window "$wid" "$(px 337)" "$(px 644)" click 1   # «Эксперимент»
+xdotool mousemove --window "$wid" "$(px "${experiment[0]}")" "$(px "${experiment[1]}")" click 1
 # The page shows after the next redraw (slower under Wine): poll for at most 30 s.
 scene_shown() {
-    scene=$("$grab" "$X" "$Y" "$WIDTH" "$HEIGHT" "$out/experiment.png" "$(px "$sx")" "$(px "$sy")")
-    [ "$scene" = "#000000" ]
+    colour=$("$grab" "$X" "$Y" "$WIDTH" "$HEIGHT" "$out/experiment.png" "$(px "$sx")" "$(px "$sy")")
+    [ "$colour" = "#000000" ]
 }
 wait_until 30 scene_shown || true
-echo "experiment page at ($sx,$sy): $scene"
-[ "$scene" = "#000000" ] || { echo "the scene is not shown"; kill "$pid"; exit 1; }
+echo "experiment page at ($sx,$sy): $colour"
+[ "$colour" = "#000000" ] || { echo "the scene is not shown"; kill "$pid"; exit 1; }
 
-xdotool mousemove --window "$wid" "$(px 900)" "$(px 644)" click 1   # «Закрыть»
+xdotool mousemove --window "$wid" "$(px "${close[0]}")" "$(px "${close[1]}")" click 1
 set +e
 timeout 30 tail --pid="$pid" -f /dev/null
 wait "$pid"

@@ -1,5 +1,5 @@
 // node offline-engines.cjs <engine> <site dir> <stand> <out dir> <scenecompare> <Linux pages dir>
-// The site with no network after one visit, in one engine (browsers.cjs; web/offline.cjs holds
+// The site with no network after one visit, in one engine (browsers.cjs; offline.cjs holds
 // the version rules, in Chromium): a copy of the site served locally, the bench's page visited
 // until its service worker controls it and the worker's cache holds every file sw.js lists;
 // then the server closed (every request refused) and the page opened again: the window shows,
@@ -9,9 +9,10 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { launch, serve, waitFor } = require('./browsers.cjs');
-const { experimentButton, looks, click } = require('./pupil.cjs');
+const { readGeometry, looks, click } = require('./pupil.cjs');
 
 const [engine, siteDir, stand, outDir, scenecompare, linuxPages] = process.argv.slice(2);
+const { experimentButton } = readGeometry(linuxPages);
 
 function log(text) {
     console.log(`web offline ${engine} ${stand}: ${text}`);

@@ -20,11 +20,10 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { openPage, waitFor, decodePng, compareShot, saveShot } = require('./cdp.cjs');
+const { readGeometry } = require('./pupil.cjs');
 
 const [pagesDir, stand, outDir, scenecompare, linuxPages] = process.argv.slice(2);
-const scenes = { spectrolab: [24, 23, 945, 445], focuslab: [16, 33, 960, 433] };
-const buttonRow = [0, 630, 992, 29];  // the five page buttons, the same on every page
-const experimentButton = [337, 644];  // «Эксперимент» in the window's client area
+const { scenes, buttonRow, experimentButton } = readGeometry(linuxPages);
 const pageButtons = ['Заставка', 'Ход работы', 'Эксперимент', 'Калькулятор', 'Закрыть'];
 
 // Each stand's controls on «Эксперимент» as a reader must find them, its slider's value as the

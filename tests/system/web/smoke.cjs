@@ -21,10 +21,11 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { openPage, waitFor, decodePng } = require('./cdp.cjs');
 const { chromiumDriver } = require('./browsers.cjs');
-const { experimentButton, calculatorButton, boxPixels, windowGaps, looks, click,
+const { readGeometry, boxPixels, windowGaps, looks, click,
         answerTyped, errorBoxOnce } = require('./pupil.cjs');
 
 const [pagesDir, stand, outDir, scenecompare, linuxPages] = process.argv.slice(2);
+const { experimentButton, calculatorButton } = readGeometry(linuxPages);
 
 function log(text) {
     console.log(`web smoke ${stand}: ${text}`);

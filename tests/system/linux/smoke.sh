@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs inside xvfb-run: start the stand, wait for its window, press "Эксперимент", check that
 # the scene shows, press "Закрыть" and expect the process to end with exit code 0.
+#   smoke.sh <stand> <program> <screengrab> <geometry.json of pageshot --geometry>
 set -euo pipefail
-stand=$1 exe=$2 grab=$3
+stand=$1 exe=$2 grab=$3 geometry=$4
 out=${TMPDIR:-/tmp}/smoke-$stand-$$
 mkdir -p "$out"
 
@@ -17,8 +18,11 @@ stop_program() {
 }
 trap stop_program EXIT
 trap 'exit 1' INT TERM HUP
-# shellcheck source=tests/system/smoke/findwindow.sh
+# shellcheck source=tests/system/linux/findwindow.sh
 . "$(dirname "$0")/findwindow.sh"
+# shellcheck source=tests/system/linux/geometry.sh
+. "$(dirname "$0")/geometry.sh"
+page_geometry "$geometry" "$stand" || exit 2
 
 wid=$(find_window 60 --pid "$pid") || true
 [ -n "$wid" ] || { echo "no window for $stand"; exit 1; }
@@ -46,10 +50,10 @@ wait_for_pixel() {  # wait_for_pixel <png> <expected #rrggbb> <seconds>
 wait_for_pixel "$out/title.png" "#ffffff" 30
 echo "$stand window $WIDTH x $HEIGHT at $X,$Y"
 echo "title page at ($sx,$sy): $colour"
-[ "$WIDTH" = 992 ] || { echo "unexpected width $WIDTH"; exit 1; }
+[ "$WIDTH" = "${client[0]}" ] || { echo "unexpected width $WIDTH"; exit 1; }
 [ "$colour" = "#ffffff" ] || { echo "title page is not white there"; exit 1; }
 
-xdotool mousemove --window "$wid" 337 644 click 1   # "Эксперимент"
+xdotool mousemove --window "$wid" "${experiment[@]}" click 1
 wait_for_pixel "$out/experiment.png" "#000000" 30
 echo "experiment page at ($sx,$sy): $colour"
 [ "$colour" = "#000000" ] || { echo "the scene is not shown"; exit 1; }
@@ -92,7 +96,7 @@ if [ "$stand" = spectrolab ]; then
     echo "tap: one step, no repeat"
 fi
 
-xdotool mousemove --window "$wid" 900 644 click 1   # "Закрыть"
+xdotool mousemove --window "$wid" "${close[@]}" click 1
 timeout 30 tail --pid="$pid" -f /dev/null || { echo "$stand did not close"; exit 1; }
 set +e
 wait "$pid"

@@ -44,8 +44,8 @@ const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { launch, serve, waitFor, decodePng } = require('./browsers.cjs');
-const { clientSizes, frame, experimentButton, experimentButtonSpan, buttonRows, titleButton, windowAt,
-        pageScrolling, scaledPoint, darkShare, looks, click, answerTyped, errorBoxOnce } = require('./pupil.cjs');
+const { geometry, readGeometry, frame, windowAt, pageScrolling, scaledPoint, darkShare, looks, click,
+        answerTyped, errorBoxOnce } = require('./pupil.cjs');
 
 // The pages the window is fitted to, and the scale each gives it (CSS pixels a window pixel):
 // a netbook's, lower than the window; a laptop's, with room to spare but not twice; a tablet's
@@ -89,13 +89,13 @@ async function walk(b, { url, stand, width, height, prefix, outDir, scenecompare
     const found = await view.locate('title', 180);
     if (!found) return `no window within 180 s: ${view.last.text}`;
     log(`window at ${found.x},${found.y} of the page`);
-    const [cw, ch] = clientSizes[stand];
+    const [cw, ch] = geometry.clientSizes[stand];
     if (width >= cw + frame[0] + frame[2] && height >= ch + frame[1] + frame[3]) {
         if (!(await view.centred('centred'))) return `the window is not centred in the page: ${view.last.text}`;
         log(`the window is centred: ${view.last.text}`);
     }
 
-    await click(b, found, experimentButton);
+    await click(b, found, geometry.experimentButton);
     if (!(await view.sameScene('experiment', experiment))) return `«Эксперимент» does not show Linux's scene: ${view.last.text}`;
     log(`«Эксперимент» shows Linux's scene: ${view.last.text}`);
 
@@ -156,7 +156,7 @@ async function fitReference(b, { url, stand, outDir, scenecompare, linuxPages, l
     await b.navigate(url);
     const found = await view.locate('title', 180);
     if (!found) return `no window within 180 s: ${view.last.text}`;
-    await click(b, found, experimentButton);
+    await click(b, found, geometry.experimentButton);
     if (!(await view.sameScene('experiment', path.join(linuxPages, `${stand}-3-experiment.png`))))
         return `«Эксперимент» does not show Linux's scene: ${view.last.text}`;
     const before = await waitFor(30, () => sliderValue(b, stand));
@@ -204,10 +204,10 @@ async function fitWalk(b, { url, stand, fit, reference, outDir, scenecompare, li
     // never jumps onto the button from outside the window (it then at times lights it only at
     // its next move).
     const faults = [];
-    const [first, end] = experimentButtonSpan;
+    const [first, end] = geometry.experimentButtonSpan;
     const windowX = (x) => (x - origin.x) / scale;
-    const button = [origin.x + first * scale, origin.y + buttonRows[0] * scale, origin.x + end * scale,
-                    origin.y + buttonRows[1] * scale].map((v) => Math.round(v * ratio));
+    const button = [origin.x + first * scale, origin.y + geometry.buttonRows[0] * scale, origin.x + end * scale,
+                    origin.y + geometry.buttonRows[1] * scale].map((v) => Math.round(v * ratio));
     const buttonPixels = (png) => {
         const out = [];
         for (let j = button[1]; j < button[3]; j++) for (let i = button[0]; i < button[2]; i++) out.push(...png.at(i, j));
@@ -216,7 +216,7 @@ async function fitWalk(b, { url, stand, fit, reference, outDir, scenecompare, li
     const unlit = buttonPixels(fitted.png);
     const showsLit = (lit) => waitFor(5, async () =>
         buttonPixels(decodePng(await b.screenshot())).some((v, i) => v !== unlit[i]) === lit);
-    const [middle, centre] = [scaledPoint(origin, scale, [496, 300]), scaledPoint(origin, scale, experimentButton)];
+    const [middle, centre] = [scaledPoint(origin, scale, [496, 300]), scaledPoint(origin, scale, geometry.experimentButton)];
     const y = centre[1];
     const probes = [];
     for (const edge of [first, end])
@@ -253,10 +253,10 @@ async function fitWalk(b, { url, stand, fit, reference, outDir, scenecompare, li
         return `${what} at ${x},${y} of the ${page} page: not within 30 s (${Math.round(100 * (await dark()))}% of the scene dark)`;
     };
     const experimentShown = (share) => share > 0.6;
-    let failed = await press('click', experimentButton, experimentShown, '«Эксперимент» clicked shows the experiment');
+    let failed = await press('click', geometry.experimentButton, experimentShown, '«Эксперимент» clicked shows the experiment');
     if (!failed && fit.tap && b.canTap) {
-        failed = await press('click', titleButton, (share) => share < 0.2, '«Заставка» clicked shows the title page') ||
-                 await press('tap', experimentButton, experimentShown, '«Эксперимент» tapped shows the experiment');
+        failed = await press('click', geometry.titleButton, (share) => share < 0.2, '«Заставка» clicked shows the title page') ||
+                 await press('tap', geometry.experimentButton, experimentShown, '«Эксперимент» tapped shows the experiment');
     }
     if (failed) return [...faults, failed].join('; ');
     log(`«Эксперимент» ${fit.tap && b.canTap ? 'clicked and tapped' : 'clicked'} at its place shows the experiment`);
@@ -309,7 +309,7 @@ async function resizeWalk(b, { url, stand, small, large, reference, outDir, scen
     await b.navigate(url);
     let fitted = await windowAt(b, view, 'opened', stand, small.scale, 1, 180);
     if (!fitted || fitted.faults.length) return `the window does not fit the ${small.name}'s page: ${fitted ? fitted.faults.join('; ') : 'none'}`;
-    let failed = await press(fitted.origin, small.scale, experimentButton, experimentShown, '«Эксперимент»');
+    let failed = await press(fitted.origin, small.scale, geometry.experimentButton, experimentShown, '«Эксперимент»');
     if (failed) return failed;
     const value = await sliderValue(b, stand);
 
@@ -319,7 +319,7 @@ async function resizeWalk(b, { url, stand, small, large, reference, outDir, scen
         return `the page made as large as the ${large.name}'s: the window is not fitted at ${large.scale}: ${fitted ? fitted.faults.join('; ') : 'none'}`;
     if (!experimentShown(await dark(fitted.origin, large.scale))) return 'the page made larger: the experiment page is gone';
     if ((await sliderValue(b, stand)) !== value) return `the page made larger: ${fitSliders[stand]} moved from ${value}`;
-    failed = await press(fitted.origin, large.scale, titleButton, (share) => share < 0.2, '«Заставка» on the larger page');
+    failed = await press(fitted.origin, large.scale, geometry.titleButton, (share) => share < 0.2, '«Заставка» on the larger page');
     if (failed) return failed;
     log(`the page made as large as the ${large.name}'s refits the window at ${large.scale}, the bench as it was, and takes a click`);
 
@@ -327,7 +327,7 @@ async function resizeWalk(b, { url, stand, small, large, reference, outDir, scen
     fitted = await windowAt(b, view, 'smaller', stand, small.scale, 1, 30);
     if (!fitted || fitted.faults.length)
         return `the page made small again: the window is not fitted at ${small.scale}: ${fitted ? fitted.faults.join('; ') : 'none'}`;
-    failed = await press(fitted.origin, small.scale, experimentButton, experimentShown, '«Эксперимент» on the page made small again');
+    failed = await press(fitted.origin, small.scale, geometry.experimentButton, experimentShown, '«Эксперимент» on the page made small again');
     if (failed) return failed;
     const [fx, fy, tx, ty] = fitDrags[stand];
     const from = scaledPoint(fitted.origin, small.scale, [fx, fy]);
@@ -361,6 +361,7 @@ async function main() {
     const address = option('--url');
     const zip = option('--zip');
     const [engine, pagesDir, stand, outDir, scenecompare, linuxPages] = args;
+    readGeometry(linuxPages);
     const [width, height] = size.split('x').map(Number);
     const log = (text) => console.log(`web engines ${engine} ${stand}: ${text}`);
     fs.mkdirSync(outDir, { recursive: true });

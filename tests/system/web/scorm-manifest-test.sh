@@ -12,7 +12,7 @@
 # Usage: scorm-manifest-test.sh <zip> <stand> <site dir> <schemas dir>
 set -euo pipefail
 zip=$1 stand=$2 site=$3 schemas=$4
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../../.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failed=0

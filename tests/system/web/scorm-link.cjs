@@ -47,7 +47,7 @@ function matches(seen, expect) {
 function server() {
     const results = {};
     const commits = [];
-    const files = { '/probe.html': path.join(__dirname, 'scorm-probe.html'), '/course.js': path.join(__dirname, 'course.js'),
+    const files = { '/probe.html': path.join(__dirname, 'scorm-probe.html'), '/course.js': path.join(__dirname, '../../../web/course.js'),
                     '/scorm12.js': path.join(runtimeDir, 'scorm12.js') };
     const s = http.createServer((req, res) => {
         const url = new URL(req.url, 'http://x');

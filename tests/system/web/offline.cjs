@@ -32,10 +32,11 @@ const os = require('node:os');
 const path = require('node:path');
 const { startChromium } = require('./cdp.cjs');
 const { chromiumDriver, serve, waitFor } = require('./browsers.cjs');
-const { experimentButton, looks, click } = require('./pupil.cjs');
+const { readGeometry, looks, click } = require('./pupil.cjs');
 
 const [siteDir, outDir, scenecompare, linuxPages] = process.argv.slice(2);
-const root = path.resolve(__dirname, '..');
+const { experimentButton } = readGeometry(linuxPages);
+const root = path.resolve(__dirname, '../../..');
 const stands = fs.readFileSync(path.join(root, 'stands.txt'), 'utf8').split('\n')
     .filter((l) => /^[a-z]/.test(l)).map((l) => { const [name, ...title] = l.split(' '); return { name, title: title.join(' ') }; });
 const stand = stands[0].name;

@@ -6,16 +6,32 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { waitFor, sleep, decodePng, compareShot } = require('./support.cjs');
 
-// The window's client area of each stand, in window pixels.
-const clientSizes = { spectrolab: [992, 665], focuslab: [992, 669] };
-const clientSize = clientSizes.spectrolab;
-const scenes = { spectrolab: [24, 23, 945, 445], focuslab: [16, 33, 960, 433] };
-const buttonRow = [0, 630, 992, 29];  // the five page buttons, the same on every page
-const experimentButton = [337, 644];  // «Эксперимент»
-const experimentButtonSpan = [277, 397];  // the columns it spans: from its first, up to the next button's gap
-const buttonRows = [633, 656];          // the rows every page button spans
-const calculatorButton = [472, 644];  // «Калькулятор»
-const titleButton = [65, 644];        // «Заставка»
+// Where the window's parts are, in window pixels of its client area, as the Linux build's
+// `pageshot --geometry` measured them into geometry.json beside its pages: filled by
+// readGeometry(<Linux pages dir>) before the first walk.
+const geometry = {};
+function readGeometry(linuxPages) {
+    const stands = JSON.parse(fs.readFileSync(path.join(linuxPages, 'geometry.json'), 'utf8'));
+    const each = (key) => Object.fromEntries(Object.entries(stands).map(([stand, g]) => [stand, g[key]]));
+    const centre = ([x, y, w, h]) => [x + Math.floor(w / 2), y + Math.floor(h / 2)];
+    // The page buttons lie alike on every stand's window.
+    const { buttons, client } = Object.values(stands)[0];
+    const { experiment } = buttons;
+    return Object.assign(geometry, {
+        clientSizes: each('client'),
+        clientSize: stands.spectrolab.client,  // the window the error box's walks are held to
+        scenes: each('scene'),
+        // The band of the five page buttons across the window, 2 pixels more above and below.
+        buttonRow: [0, experiment[1] - 2, client[0], experiment[3] + 4],
+        experimentButton: centre(experiment),
+        // The columns «Эксперимент» spans, from its first up to the gap before the next button,
+        // and the rows inside the border of every page button.
+        experimentButtonSpan: [experiment[0], experiment[0] + experiment[2]],
+        buttonRows: [experiment[1] + 1, experiment[1] + experiment[3] - 1],
+        calculatorButton: centre(buttons.calculator),
+        titleButton: centre(buttons.title),
+    });
+}
 const lambdaField = [243, 524];       // spectrolab's wavelength read-out
 const spinUp = [99, 517];             // the upper half of its spin button
 const arrowRight = [716, 524];        // the arrow right of the spectrum bar
@@ -53,9 +69,9 @@ const near = (colour, tolerance) => (p) => p.every((v, i) => Math.abs(v - colour
 // active window; a new window lands at the page's top left corner, above the bench).
 function boxPixels(png, found, others = false) {
     const blue = near(boxBlue, 8);
-    if (!others) return countPixels(png, [found.x, found.y, found.x + clientSize[0], found.y + clientSize[1]], blue);
-    const inside = (x, y) => y >= found.y - frame[1] && y < found.y + clientSize[1] + frame[3] &&
-                             x >= found.x - frame[0] && x < found.x + clientSize[0] + frame[2];
+    if (!others) return countPixels(png, [found.x, found.y, found.x + geometry.clientSize[0], found.y + geometry.clientSize[1]], blue);
+    const inside = (x, y) => y >= found.y - frame[1] && y < found.y + geometry.clientSize[1] + frame[3] &&
+                             x >= found.x - frame[0] && x < found.x + geometry.clientSize[0] + frame[2];
     return countPixels(png, [0, 0, png.width, png.height], blue, inside);
 }
 
@@ -95,7 +111,7 @@ function windowGaps(png) {
 // CSS pixel).
 function fittedWindow(png, stand, scale, ratio) {
     const gaps = windowGaps(png);
-    const [cw, ch] = clientSizes[stand];
+    const [cw, ch] = geometry.clientSizes[stand];
     const size = [png.width - gaps.left - gaps.right, png.height - gaps.top - gaps.bottom];
     const want = [(cw * scale + frame[0] + frame[2]) * ratio, (ch * scale + frame[1] + frame[3]) * ratio];
     const faults = [];
@@ -124,7 +140,7 @@ const scaledPoint = (origin, scale, [x, y]) => [Math.round(origin.x + x * scale)
 // area starts at `origin`, that are black or nearly: most of them on the experiment page, few on
 // the title page. A 4-pixel margin inside the scene is left out.
 function darkShare(png, stand, origin, scale, ratio) {
-    const [x, y, w, h] = scenes[stand];
+    const [x, y, w, h] = geometry.scenes[stand];
     const box = [origin.x + (x + 4) * scale, origin.y + (y + 4) * scale, origin.x + (x + w - 4) * scale,
                  origin.y + (y + h - 4) * scale].map((v) => Math.round(v * ratio));
     const all = (box[2] - box[0]) * (box[3] - box[1]);
@@ -207,13 +223,13 @@ function looks(b, { stand, outDir, prefix, scenecompare, linuxPages }) {
             view.last = { text: e.message };
             return null;
         }
-        view.last = compare(path.join(linuxPages, `${stand}-1-title.png`), buttonRow, name);
+        view.last = compare(path.join(linuxPages, `${stand}-1-title.png`), geometry.buttonRow, name);
         // The row only places the window: its captions may differ from Linux's in a few
         // smoothed edge pixels (one level of grey); the scene below is compared exactly.
         const m = view.last.text.match(/found at (\d+),(\d+)/) ||
                   view.last.text.match(/best placement (\d+),(\d+) \(\d+ of \d+ rows equal\), (\d+) pixels differ/);
         if (!m || (m[3] !== undefined && +m[3] > 20)) return null;
-        return { x: +m[1] - buttonRow[0], y: +m[2] - buttonRow[1] };
+        return { x: +m[1] - geometry.buttonRow[0], y: +m[2] - geometry.buttonRow[1] };
     });
     // Waits until the window's frame is centred in the page (to a pixel).
     view.centred = (name) => waitFor(30, async () => {
@@ -224,12 +240,12 @@ function looks(b, { stand, outDir, prefix, scenecompare, linuxPages }) {
     // Waits until the stand's scene equals `reference`'s pixel for pixel (60 s at most).
     view.sameScene = (name, reference) => waitFor(60, async () => {
         await view.save(name);
-        view.last = compare(reference, scenes[stand], name);
+        view.last = compare(reference, geometry.scenes[stand], name);
         return view.last.same ? view.last : null;
     });
     // Whether the Linux build's `before` and `after` pages show different scenes.
     view.scenesDiffer = (before, after, name) =>
-        !compareShot(scenecompare, before, scenes[stand], after, path.join(outDir, `${prefix}-${name}-diff.png`)).same;
+        !compareShot(scenecompare, before, geometry.scenes[stand], after, path.join(outDir, `${prefix}-${name}-diff.png`)).same;
     return view;
 }
 
@@ -280,8 +296,7 @@ async function errorBoxOnce(b, found) {
 }
 
 module.exports = {
-    clientSize, clientSizes, frame, scenes, buttonRow, experimentButton, experimentButtonSpan, buttonRows,
-    calculatorButton, titleButton,
+    geometry, readGeometry, frame,
     boxPixels, inactiveTitlePixels, greenPixels, windowGaps, fittedWindow, windowAt, pageScrolling, scaledPoint,
     darkShare, looks, click,
     answerTyped, errorBoxOnce,
