@@ -82,7 +82,7 @@ make_home_page() {
             "        <p class=\"facts\"><strong>$(html_escape "$grade")</strong>. Тема: «$(html_escape "$topic")».</p>" \
             "        <p><a class=\"open\" href=\"$stand.html\">Открыть стенд<span class=\"reader\"> «$name»</span></a></p>" \
             "      </section>")$'\n'
-    done < <(grep -E '^[a-z]' "$LAB_ROOT/stands.txt")
+    done < <(lab_stands_titled)
     local downloads="" file what
     while read -r file; do
         case $file in

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The pages a school puts on its web server: each bench's page with its program, Qt's loader,
 # an index that offers both, and the zip of them all. Sourced by web/build.sh.
 
@@ -69,7 +70,7 @@ make_pages() {
         # script); as written here they ask for the code in the bench's start form.
         lessons+="        <li><a class=\"lesson\" data-bench=\"$stand\" href=\"$stand.html?lesson\">Начать работу: $(html_escape "$title")</a></li>"$'\n'
         keys+="          <li><a class=\"key\" data-bench=\"$stand\">Ключ урока: $(html_escape "$title")</a></li>"$'\n'
-    done < <(grep -E '^[a-z]' "$LAB_ROOT/stands.txt")
+    done < <(lab_stands_titled)
     # shellcheck source=web/home.sh
     . "$LAB_ROOT/web/home.sh"
     make_home_page "$site" "$version" "$lessons" "$keys" || return 1

@@ -13,6 +13,8 @@
 # The zip holds the same bytes for the same files and code, whenever it is made.
 set -euo pipefail
 LAB_ROOT=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/lib/stands.sh
+. "$LAB_ROOT/scripts/lib/stands.sh"
 DEFAULT_CODE=LAB1
 # The packages and the sums of their archives as the registry lists them (dist.integrity).
 NPM_PACKAGES=(
@@ -182,7 +184,7 @@ make_packages() {
         (cd "$stage" && TZ=UTC zip -q -X -D -9 "$zip" "${order[@]}")
         rm -rf "$stage"
         echo "SCORM 1.2 package of $stand (lesson code $code): $zip"
-    done < <(grep -E '^[a-z]' "$LAB_ROOT/stands.txt")
+    done < <(lab_stands_titled)
 }
 
 case "${1:-}" in

@@ -1,32 +1,20 @@
 #!/usr/bin/env bash
-# Cross-builds both benches for 64-bit Windows on Debian 12, tests them under Wine and packs the
-# portable zip and the installer. Run through `./lab windows [step]`:
-#   qt        the static Qt for Windows (built once into the cache, or unpacked from a prebuilt
-#             archive in the folder LAB_QT_ARCHIVES names); `qt --archive` then writes such an
-#             archive of it into build/
-#   libs      giflib and GoogleTest for Windows (built once into the cache)
-#   build     every stand's .exe (stands.txt) and the test programs in build/windows/
-#   test      every test under Wine (offscreen), then each program in a real window under Wine,
-#             plain and with --scale fit
-#   package   build/windows/labbenches-<version>-win64.zip and -setup.exe, installer tested
-#   all       everything above (the default)
-# The cache is ${XDG_CACHE_HOME:-~/.cache}/labbenches/, keyed by versions and options.
+# Cross-builds every stand for 64-bit Windows on Debian 12, tests them under Wine and packs the
+# portable zip and the installer. Run through `./lab windows [step]` (the steps: usage below).
 set -euo pipefail
-LAB_ROOT=$(cd "$(dirname "$0")/.." && pwd)
-LAB_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/labbenches
-LAB_JOBS=${LAB_JOBS:-$(nproc)}
+# shellcheck source=scripts/lib/env.sh
+. "$(dirname "$0")/../scripts/lib/env.sh"
 LAB_BUILD=$LAB_ROOT/build/windows
 export LAB_WINEPREFIX=${LAB_WINEPREFIX:-$LAB_ROOT/build/windows-wine}
 mkdir -p "$LAB_CACHE/build"
-# The stands' names, from the one list of stands.
-mapfile -t LAB_STANDS < <(sed -n 's/^\([a-z][a-z0-9_]*\) .*/\1/p' "$LAB_ROOT/stands.txt")
+# shellcheck source=scripts/lib/stands.sh
+. "$LAB_ROOT/scripts/lib/stands.sh"
+mapfile -t LAB_STANDS < <(lab_stands)
 
-# shellcheck source=windows/sources.sh
-. "$LAB_ROOT/windows/sources.sh"
-# shellcheck source=windows/archive.sh
-. "$LAB_ROOT/windows/archive.sh"
 # shellcheck source=windows/qt.sh
 . "$LAB_ROOT/windows/qt.sh"
+# shellcheck source=scripts/lib/qt.sh
+. "$LAB_ROOT/scripts/lib/qt.sh"
 # shellcheck source=windows/libs.sh
 . "$LAB_ROOT/windows/libs.sh"
 # shellcheck source=windows/wineprefix.sh
@@ -34,14 +22,33 @@ mapfile -t LAB_STANDS < <(sed -n 's/^\([a-z][a-z0-9_]*\) .*/\1/p' "$LAB_ROOT/sta
 # shellcheck source=windows/package.sh
 . "$LAB_ROOT/windows/package.sh"
 
+usage() {
+    cat <<'EOF'
+usage: ./lab windows [step]
+  qt        the static Qt for Windows (built once into the cache, or unpacked from a prebuilt
+            archive in the folder LAB_QT_ARCHIVES names); `qt --archive` then writes such an
+            archive of it into build/
+  libs      giflib and GoogleTest for Windows (built once into the cache)
+  build     every stand's .exe (stands.txt) and the test programs in build/windows/
+  test      every test under Wine (offscreen), then each program in a real window under Wine,
+            plain and with --scale fit
+  package   build/windows/labbenches-<version>-win64.zip and -setup.exe, installer tested
+  all       everything above (the default)
+  help      this list
+The cache is ${XDG_CACHE_HOME:-~/.cache}/labbenches/, keyed by versions and options.
+EOF
+}
+
 project_version() {
     sed -n 's/^project(labbenches VERSION \([0-9.]*\).*/\1/p' "$LAB_ROOT/CMakeLists.txt"
 }
 
 build_programs() {
     local qt libs
-    qt=$(qt_prefix)
+    qt=$(qt_prefix windows)
     libs=$(libs_prefix)
+    # The toolchain file and the preset (CMakePresets.json) find both cache folders here: their
+    # keys are known only now.
     export LAB_WINDOWS_PREFIX="$qt;$libs"
     # CMake keeps the Qt it found first in its cache: a build folder made against another
     # static Qt (other options, other version) is made afresh rather than linked against it.
@@ -51,16 +58,7 @@ build_programs() {
         echo "$qt" >"$LAB_BUILD/.qt-prefix"
     fi
     prepare_wine  # the test programs are listed under Wine while they are built
-    cmake -G Ninja -S "$LAB_ROOT" -B "$LAB_BUILD" \
-        -DCMAKE_TOOLCHAIN_FILE="$LAB_ROOT/windows/mingw-w64.cmake" \
-        -DCMAKE_FIND_ROOT_PATH="$qt;$libs" \
-        -DCMAKE_PREFIX_PATH="$qt;$libs" \
-        -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="$LAB_ROOT/windows/wine.sh" \
-        -DLAB_X86_BUILD="$LAB_ROOT/build/default" \
-        -DCMAKE_BUILD_TYPE=Release \
-        -DLAB_BENCH=OFF -DLAB_ASSETGEN=OFF >/dev/null
+    (cd "$LAB_ROOT" && cmake --preset windows >/dev/null)
     cmake --build "$LAB_BUILD" --parallel "$LAB_JOBS"
 }
 
@@ -118,24 +116,25 @@ step=${1:-all}
 start=$SECONDS
 case "$step" in
 qt)
-    ensure_qt
+    ensure_qt windows
     case "${2:-}" in
-    --archive) qt_archive "$LAB_ROOT/build" ;;
+    --archive) qt_archive windows "$LAB_ROOT/build" ;;
     "") ;;
     *) echo "usage: ./lab windows qt [--archive]" >&2; exit 2 ;;
     esac
     ;;
 libs) ensure_libs ;;
-build) ensure_qt; ensure_libs; build_programs ;;
+build) ensure_qt windows; ensure_libs; build_programs ;;
 test) test_programs ;;
 package) package_programs ;;
 all)
-    ensure_qt
+    ensure_qt windows
     ensure_libs
     build_programs
     test_programs
     package_programs
     ;;
-*) sed -n '2,/^[^#]/{/^#/p}' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+help) usage; exit 0 ;;
+*) usage >&2; exit 2 ;;
 esac
 echo "windows $step: done in $((SECONDS - start)) s"

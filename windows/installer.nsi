@@ -1,8 +1,9 @@
-; The Windows installer of both benches (makensis -INPUTCHARSET UTF8, see windows/package.sh).
+; The Windows installer of every stand (makensis -INPUTCHARSET UTF8, see windows/package.sh).
 ; Russian wizard; installs for the current user without administrator rights (the default) or,
-; started by an administrator, for all users; one Start-menu entry per bench; the uninstaller
-; removes every file, entry and registry key the installer made.
-; Defines expected: VERSION, DIST (the folder with both .exe), ICON, OUTFILE.
+; started by an administrator, for all users; a Start-menu entry per stand and one for its
+; lesson; the uninstaller removes every file, entry and registry key the installer made.
+; Defines expected: VERSION, DIST (the folder with every stand's .exe), ICON, OUTFILE, STANDS
+; (the stands' lines that windows/package.sh writes from stands.txt).
 ; A 64-bit installer for the 64-bit programs (it also runs under Debian's wine64 for the tests).
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -23,6 +24,7 @@ SetCompressor /SOLID lzma
 !define MULTIUSER_USE_PROGRAMFILES64
 !include MultiUser.nsh
 !include MUI2.nsh
+!include "${STANDS}"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -62,25 +64,16 @@ FunctionEnd
 
 Section "Install"
     SetOutPath "$INSTDIR"
-    File "${DIST}\spectrolab.exe"
-    File "${DIST}\focuslab.exe"
+    !insertmacro STAND_FILES
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
-    CreateShortcut "$SMPROGRAMS\Измерение длины световой волны.lnk" "$INSTDIR\spectrolab.exe" \
-        "" "$INSTDIR\spectrolab.exe" 0 SW_SHOWNORMAL "" "Виртуальный стенд: длина световой волны с дифракционной решеткой"
-    CreateShortcut "$SMPROGRAMS\Оптическая сила линзы.lnk" "$INSTDIR\focuslab.exe" \
-        "" "$INSTDIR\focuslab.exe" 0 SW_SHOWNORMAL "" "Виртуальный стенд: фокусное расстояние и оптическая сила тонкой линзы"
-    ; The lesson: the start form asks for the code on the board, the pupil's name and variant.
-    CreateShortcut "$SMPROGRAMS\Измерение длины световой волны (урок).lnk" "$INSTDIR\spectrolab.exe" \
-        "--lesson" "$INSTDIR\spectrolab.exe" 0 SW_SHOWNORMAL "" "Лабораторная работа (урок): длина световой волны"
-    CreateShortcut "$SMPROGRAMS\Оптическая сила линзы (урок).lnk" "$INSTDIR\focuslab.exe" \
-        "--lesson" "$INSTDIR\focuslab.exe" 0 SW_SHOWNORMAL "" "Лабораторная работа (урок): оптическая сила линзы"
+    !insertmacro STAND_SHORTCUTS
 
     ; SHCTX is HKCU for a per-user install and HKLM for all users.
     WriteRegStr SHCTX "Software\${KEY}" "InstallMode" "$MultiUser.InstallMode"
     WriteRegStr SHCTX "Software\${KEY}" "InstallDir" "$INSTDIR"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\spectrolab.exe,0"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${FIRST_STAND}.exe,0"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "Лабораторные стенды"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
@@ -93,12 +86,8 @@ Section "Install"
 SectionEnd
 
 Section "Uninstall"
-    Delete "$SMPROGRAMS\Измерение длины световой волны.lnk"
-    Delete "$SMPROGRAMS\Оптическая сила линзы.lnk"
-    Delete "$SMPROGRAMS\Измерение длины световой волны (урок).lnk"
-    Delete "$SMPROGRAMS\Оптическая сила линзы (урок).lnk"
-    Delete "$INSTDIR\spectrolab.exe"
-    Delete "$INSTDIR\focuslab.exe"
+    !insertmacro STAND_SHORTCUTS_REMOVAL
+    !insertmacro STAND_FILES_REMOVAL
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"

@@ -5,10 +5,10 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 LAB_ROOT=$(cd "$here/../../.." && pwd)
-# shellcheck source=windows/archive.sh
-. "$LAB_ROOT/windows/archive.sh"
 # shellcheck source=windows/qt.sh
 . "$LAB_ROOT/windows/qt.sh"
+# shellcheck source=scripts/lib/qt.sh
+. "$LAB_ROOT/scripts/lib/qt.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -66,7 +66,7 @@ check() {
         echo partial >"$LAB_CACHE/$name/left-over"
     fi
     log=$work/$what.log
-    LAB_QT_ARCHIVES=$folder ensure_qt >"$log" 2>&1 || { echo "FAIL $what: ensure_qt failed"; cat "$log"; failures=$((failures + 1)); return; }
+    LAB_QT_ARCHIVES=$folder ensure_qt windows >"$log" 2>&1 || { echo "FAIL $what: ensure_qt failed"; cat "$log"; failures=$((failures + 1)); return; }
     local prefix=$LAB_CACHE/$name problems=()
     if [ -f "$prefix/built-from-source" ]; then got=source; else got=archive; fi
     [ "$got" = "$want" ] || problems+=("took the $got, not the $want")
@@ -100,7 +100,7 @@ check unset       ""            source   "No prebuilt archive folder.*building .
 # A cache folder that is complete is kept as it is: no archive is looked at.
 LAB_CACHE=$work/cache-good
 echo kept >"$LAB_CACHE/$name/kept"
-LAB_QT_ARCHIVES=$wrongsum ensure_qt >"$work/kept.log"
+LAB_QT_ARCHIVES=$wrongsum ensure_qt windows >"$work/kept.log"
 if [ -f "$LAB_CACHE/$name/kept" ] && grep -q cached "$work/kept.log"; then
     echo "ok   kept: $(cat "$work/kept.log")"
 else
@@ -136,7 +136,7 @@ LAB_CACHE=$work/cache-killed
 # In a session of its own, whose number it leaves in a file: the whole of it is killed at once.
 (
     PATH=$work/bin:$PATH LAB_QT_ARCHIVES=$sorted LAB_ROOT=$LAB_ROOT setsid bash -c \
-        'echo $$ >"$1"; . "$LAB_ROOT/windows/archive.sh"; archive_take "$0" "$LAB_QT_ARCHIVES"' \
+        'echo $$ >"$1"; . "$LAB_ROOT/scripts/lib/archive.sh"; archive_take "$0" "$LAB_QT_ARCHIVES"' \
         "$LAB_CACHE/$name" "$work/unpacker" >/dev/null 2>&1 &
 )
 for _ in $(seq 1 600); do

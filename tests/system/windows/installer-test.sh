@@ -10,11 +10,20 @@ here=$(cd "$(dirname "$0")" && pwd)
 wine=$here/../../../windows/wine.sh
 # shellcheck source=tests/system/linux/findwindow.sh
 . "$here/../linux/findwindow.sh"
+# shellcheck source=scripts/lib/stands.sh
+. "$here/../../../scripts/lib/stands.sh"
 profile=$LAB_WINEPREFIX/drive_c/users/$(id -un)
 instdir=$profile/AppData/Local/Programs/Labbenches
 menu=$profile/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
-entries=("Измерение длины световой волны.lnk" "Оптическая сила линзы.lnk"
-         "Измерение длины световой волны (урок).lnk" "Оптическая сила линзы (урок).lnk")
+# Each stand's entry under its title, then each one's lesson entry.
+mapfile -t stands < <(lab_stands)
+entries=()
+for s in "${stands[@]}"; do entries+=("$(lab_stand_field "$s" title).lnk"); done
+for s in "${stands[@]}"; do entries+=("$(lab_stand_field "$s" title) (урок).lnk"); done
+# The stand this test starts from the Start menu: «Закрыть» is where its form has it.
+started=spectrolab
+menu_entry="$(lab_stand_field "$started" title).lnk"
+lesson_entry="$(lab_stand_field "$started" title) (урок).lnk"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Labbenches'
 
 fail() {
@@ -26,7 +35,7 @@ no_window() { ! xdotool search --onlyvisible --class "$1" >/dev/null 2>&1; }
 
 rm -rf "$instdir"
 timeout 300 "$wine" "$setup" /S /CurrentUser || fail "the installer failed"
-for f in spectrolab.exe focuslab.exe uninstall.exe; do
+for f in "${stands[@]/%/.exe}" uninstall.exe; do
     [ -f "$instdir/$f" ] || fail "$f is not in $instdir"
 done
 for e in "${entries[@]}"; do
@@ -37,7 +46,7 @@ done
 echo "installer: installed for the current user into $instdir"
 
 # The Start-menu entry starts the bench: its window shows, «Закрыть» ends it.
-"$wine" start /unix "$menu/${entries[0]}"
+"$wine" start /unix "$menu/$menu_entry"
 wid=$(find_window 120 --class spectrolab.exe) || true
 [ -n "$wid" ] || fail "no spectrolab window within 120 s of starting it from the Start menu"
 xdotool mousemove --window "$wid" 900 644 click 1  # «Закрыть»
@@ -45,7 +54,7 @@ wait_until 60 no_window spectrolab.exe || fail "spectrolab still open 60 s after
 echo "installer: the Start-menu entry started spectrolab, «Закрыть» ended it"
 
 # The lesson's entry starts the bench with its start form; «Отмена» (Escape) ends the program.
-"$wine" start /unix "$menu/${entries[2]}"
+"$wine" start /unix "$menu/$lesson_entry"
 wid=$(find_window 120 --name '^Лабораторная работа \(урок\)$') || true
 [ -n "$wid" ] || fail "no lesson start form within 120 s of starting the lesson's Start-menu entry"
 xdotool windowfocus "$wid" 2>/dev/null || true

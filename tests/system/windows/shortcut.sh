@@ -8,13 +8,13 @@ stand=$1 exe=$2 grab=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/system/linux/findwindow.sh
 . "$here/../linux/findwindow.sh"
+# shellcheck source=scripts/lib/stands.sh
+. "$here/../../../scripts/lib/stands.sh"
 export WINEPREFIX=${LAB_WINEPREFIX:-$here/../../../build/windows-wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# The stand's window title, from the one list of stands.
-title=$(sed -n "s/^$stand \(.*\)/\1/p" "$here/../../../stands.txt")
-[ -n "$title" ] || { echo "unknown stand $stand" >&2; exit 2; }
+title=$(lab_stand_field "$stand" title) || { echo "unknown stand $stand" >&2; exit 2; }
 
 ended() { ! kill -0 "$1" 2>/dev/null; }
 

@@ -1,6 +1,7 @@
+# shellcheck shell=bash
 # Fetches Debian source packages through a private apt configuration in the cache: deb-src
 # entries for the system's own Debian archives. The system's apt configuration stays untouched
-# (no root needed for this part). Sourced by windows/build.sh.
+# (no root needed for this part). Sourced by windows/build.sh and web/build.sh.
 
 # fetch_source <package> <version or ""> <dest dir>: the unpacked source tree ends up in <dest dir>.
 fetch_source() {

@@ -3,7 +3,7 @@
 # later one), so that a fresh machine unpacks in seconds what takes half an hour to build.
 # An archive of the cache folder <name> is <name>.tar.zst, made by
 #   tar -C <cache> -cf - <name> | zstd
-# with <name>.tar.zst.sha256 beside it (sha256sum's output). Sourced by windows/build.sh.
+# with <name>.tar.zst.sha256 beside it (sha256sum's output). Sourced by scripts/lib/qt.sh.
 
 # archive_take <prefix> <folder>: unpacks <folder>/<name>.tar.zst into the cache folder <prefix>
 # (<name> its last part) when its SHA-256 sum matches the .sha256 beside it. Returns 1, saying
