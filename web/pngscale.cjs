@@ -7,7 +7,7 @@
 'use strict';
 const fs = require('node:fs');
 const zlib = require('node:zlib');
-const { decodePng } = require('../tests/system/web/support.cjs');
+const { decodePng } = require('./png.cjs');
 
 const [input, sizeArg, output] = process.argv.slice(2);
 const size = Number(sizeArg);
