@@ -76,7 +76,7 @@ function(lab_add_stand name)
 endfunction()
 
 # lab_add_web_program(): in the browser, one program holds every stand (labbenches.html, .js,
-# .wasm), so that a class opening several benches downloads Qt once; each bench's page names
+# .wasm), so that a class opening several stands downloads Qt once; each stand's page names
 # its stand (the page's LAB_STAND).
 function(lab_add_web_program)
     lab_write_main(labbenches_main.cpp ${LAB_STANDS})

@@ -5,9 +5,9 @@
 
 namespace focuslab {
 
-LessonBench Lesson() {
-    LessonBench b;
-    b.bench = QString::fromUtf8(kStandName);
+LessonStand Lesson() {
+    LessonStand b;
+    b.stand = QString::fromUtf8(kStandName);
     b.goal = QStringLiteral(
         "Определить фокусное расстояние и оптическую силу собирающей линзы по формуле тонкой "
         "линзы.");

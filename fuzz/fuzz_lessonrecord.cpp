@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (code->size() < 3 || code->size() > 16 || lesson::NormalizeCode(*code) != *code)
             std::abort();
     }
-    // Past 18 significant digits the program writes a number with an exponent, as the bench's
+    // Past 18 significant digits the program writes a number with an exponent, as the stand's
     // read-outs do; below 10^15 every number with three places is written out in full.
     if (const auto number = lesson::ParseNumber(text); number && std::fabs(*number) < 1e15L) {
         const QString written = lesson::NumberText(*number, 3);

@@ -5,9 +5,9 @@
 
 namespace spectrolab {
 
-LessonBench Lesson() {
-    LessonBench b;
-    b.bench = QString::fromUtf8(kStandName);
+LessonStand Lesson() {
+    LessonStand b;
+    b.stand = QString::fromUtf8(kStandName);
     b.goal = QStringLiteral("Измерить длину световой волны с помощью дифракционной решётки.");
     b.equipment = QStringLiteral(
         "Источник света, дифракционная решётка с постоянной d, линза с фокусным расстоянием "

@@ -1,9 +1,9 @@
 #pragma once
 // The grating stand's table, instruments and rules as the lesson layer shows them.
-#include "shell/lesson/lessonbench.h"
+#include "shell/lesson/lessonstand.h"
 
 namespace spectrolab {
 
-LessonBench Lesson();
+LessonStand Lesson();
 
 }  // namespace spectrolab

@@ -2,8 +2,8 @@
 // The grating stand as a lesson: each pupil's hidden wavelength, the check of each trial of the
 // pupil's table and the verdict on the answer λ ± Δλ. QtCore only.
 //
-// A trial's columns, as typed: d (the grating constant, in 10⁻⁵ м, as the bench shows it), k
-// (the order), y (the maximum's height, cm, from the bench's read-out), λ (nm, the pupil's
+// A trial's columns, as typed: d (the grating constant, in 10⁻⁵ м, as the stand shows it), k
+// (the order), y (the maximum's height, cm, from the stand's read-out), λ (nm, the pupil's
 // result). λ follows from the small-angle form of d sin φ = k λ with the screen F = 50 cm behind
 // the lens: λ = y d / (|k| F), in nm λ = 200 y d / |k|.
 //

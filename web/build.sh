@@ -34,7 +34,7 @@ usage: ./lab web [step]
             one given (`./lab web scorm CODE`); the course run-time and schemas its tests use
             (build/web/scorm/, from the npm registry into the cache)
   test      the tests under node, the table of results compared with the x86_64 build's
-  bench     the benchmark figures: page sizes, first frame against a bare Qt window, scene
+  benchmark the benchmark figures: page sizes, first frame against a bare Qt window, scene
             redraw against a plain fill, all in headless Chromium (JSON on stdout, a table on
             stderr)
   at-hand   exit code 0 when the wasm Qt is cached or its prebuilt archive is there
@@ -44,13 +44,13 @@ The cache is ${XDG_CACHE_HOME:-~/.cache}/labbenches/, keyed by versions and opti
 EOF
 }
 
-# Both benches and the tests, compiled with emscripten against the wasm Qt, in build/web/cmake;
+# Both stands and the tests, compiled with emscripten against the wasm Qt, in build/web/cmake;
 # the x86_64 build's table writer beside them for the comparison.
 build_web_programs() {
     local qt libs
     qt=$(qt_prefix wasm)
     libs=$(web_libs_prefix)
-    # The x86_64 build's tables, pages, scene comparer, report and benches (the teacher's key),
+    # The x86_64 build's tables, pages, scene comparer, report and stands (the teacher's key),
     # for the tests.
     local stands
     stands=$(lab_stands)
@@ -99,7 +99,7 @@ libs) ensure_web_libs ;;
 build) ensure_qt wasm; ensure_web_libs; build_web_programs; make_pages ;;
 scorm) make_scorm_packages "${@:2}" ;;
 test) test_web_programs ;;
-bench) NODE_PATH=/usr/share/nodejs node "$LAB_ROOT/web/bench.cjs" "$LAB_BUILD/site" "$LAB_BUILD/cmake/bench" ;;
+benchmark) NODE_PATH=/usr/share/nodejs node "$LAB_ROOT/benchmarks/web.cjs" "$LAB_BUILD/site" "$LAB_BUILD/cmake/benchmarks" ;;
 at-hand)
     # Exit code 0 when the wasm Qt needs no build from source (for CI).
     if qt_at_hand wasm; then

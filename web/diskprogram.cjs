@@ -14,7 +14,7 @@ const [dir, name, out] = process.argv.slice(2);
 const source = fs.readFileSync(path.join(dir, `${name}.js`), 'utf8');
 const wasm = zlib.gzipSync(fs.readFileSync(path.join(dir, `${name}.wasm`)), { level: 9 });
 
-const script = `// The program of the benches for their pages opened from the disk (written by the build).
+const script = `// The program of the stands for their pages opened from the disk (written by the build).
 (function () {
     'use strict';
     var source = ${JSON.stringify(source).replace(/</g, '\\u003c')};

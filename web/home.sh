@@ -1,10 +1,10 @@
 # shellcheck shell=bash
 # The site's home page and what makes the site an installable web app that opens with no
-# network: index.html, the manifest with its icons, the bench pages linked to both, and the
+# network: index.html, the manifest with its icons, the stand pages linked to both, and the
 # service worker over every file. Sourced by web/pages.sh; make_pages calls, after its pages:
 #   make_home_page <site> <version> <lesson links> <key links>
 #   make_app_manifest <site>
-#   link_bench_pages <site>
+#   link_stand_pages <site>
 #   make_service_worker <site>   (last: it hashes every file the others wrote)
 
 # The registration of the service worker, in every page of the site. Only a page from a web
@@ -41,7 +41,7 @@ SITE_HEAD_LINKS='<link rel="manifest" href="manifest.webmanifest">
     <link rel="apple-touch-icon" href="icon-192.png">
     <meta name="theme-color" content="#1a5fb4">'
 
-# about_field <stand> <field>: a line "<field>: text" of the bench's about.txt.
+# about_field <stand> <field>: a line "<field>: text" of the stand's about.txt.
 about_field() {
     local value
     value=$(sed -n "s/^$2: *//p" "$LAB_ROOT/$1/about.txt")
@@ -60,11 +60,11 @@ download_names() {
 }
 
 # make_home_page <site> <version> <lesson links> <key links>: index.html for a teacher, each
-# bench with a picture of its experiment page, what the pupil does there, the grade and the
+# stand with a picture of its experiment page, what the pupil does there, the grade and the
 # topic; then the lesson's code with its links (as make_pages wrote them), and the downloads for
 # other machines where they lie beside the page.
 make_home_page() {
-    local site=$1 version=$2 lessons=$3 keys=$4 benches="" stand title task grade topic size name
+    local site=$1 version=$2 lessons=$3 keys=$4 stands="" stand title task grade topic size name
     while read -r stand title; do
         task=$(about_field "$stand" task) || return 1
         grade=$(about_field "$stand" grade) || return 1
@@ -73,7 +73,7 @@ make_home_page() {
         size=$(od -An -tu1 -j16 -N8 "$site/$stand-experiment.png" |
             awk '{ printf "width=\"%d\" height=\"%d\"", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
         name=$(html_escape "$title")
-        benches+=$(printf '%s\n' \
+        stands+=$(printf '%s\n' \
             "      <section class=\"bench\" aria-labelledby=\"$stand-title\">" \
             "        <h2 id=\"$stand-title\">$name</h2>" \
             "        <img src=\"$stand-experiment.png\" $size" \
@@ -142,7 +142,7 @@ make_home_page() {
     <h1><img src="icon.png" width="48" height="48" alt=""> Виртуальные лабораторные стенды</h1>
     <p>Лабораторные работы по физике: каждый стенд открывается прямо в браузере, без установки.</p>
     <div class="benches">
-$benches    </div>
+$stands    </div>
     <section aria-labelledby="lesson-title">
     <h2 id="lesson-title">Лабораторная работа на уроке</h2>
     <fieldset>
@@ -241,9 +241,9 @@ make_app_manifest() {
 JSON
 }
 
-# link_bench_pages <site>: the manifest, the icons and the service worker's registration in the
+# link_stand_pages <site>: the manifest, the icons and the service worker's registration in the
 # head of every page of the site but the home page, which has them already.
-link_bench_pages() {
+link_stand_pages() {
     local site=$1 page
     local head="    $SITE_HEAD_LINKS
     $SITE_WORKER_SCRIPT"

@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# The pages a school puts on its web server: each bench's page with its program, Qt's loader,
+# The pages a school puts on its web server: each stand's page with its program, Qt's loader,
 # an index that offers both, and the zip of them all. Sourced by web/build.sh.
 
 # html_escape <text>
@@ -12,7 +12,7 @@ html_escape() {
 # What a page opened from a folder on the disk says where the program beside it is missing or
 # does not load.
 FILE_REFUSED='Программа стенда не загрузилась из папки на диске. Скопируйте папку стендов целиком (все файлы рядом со страницей) и откройте страницу снова.'
-# What each bench's page runs before anything else. A page opened from a folder on the disk
+# What each stand's page runs before anything else. A page opened from a folder on the disk
 # (file://) takes the program from the script beside it (web/diskprogram.cjs); from a web
 # server it fetches the program itself. Qt's clipboard asks the browser for the clipboard
 # permissions by names that WebKit does not know, and nothing handles the refusal: a refusal
@@ -44,8 +44,8 @@ make_pages() {
     cp "$LAB_ROOT/assets/shell/icons/64.png" "$site/icon.png"
     local lessons="" keys="" stand title
     while read -r stand title; do
-        # Qt's page, with the bench's Russian title and without Qt's logo, running the one
-        # program of every bench as this bench (LAB_STAND). The program fits the window to the
+        # Qt's page, with the stand's Russian title and without Qt's logo, running the one
+        # program of every stand as this stand (LAB_STAND). The program fits the window to the
         # page; a page too small even for the window at half size scrolls (the program keeps
         # the canvas at least as large as the window).
         sed -e "s|<title>.*</title>|<title>$(html_escape "$title")</title>|" \
@@ -67,7 +67,7 @@ make_pages() {
             return 1
         fi
         # The lesson's links: their addresses follow the code typed above them (the page's
-        # script); as written here they ask for the code in the bench's start form.
+        # script); as written here they ask for the code in the stand's start form.
         lessons+="        <li><a class=\"lesson\" data-bench=\"$stand\" href=\"$stand.html?lesson\">Начать работу: $(html_escape "$title")</a></li>"$'\n'
         keys+="          <li><a class=\"key\" data-bench=\"$stand\">Ключ урока: $(html_escape "$title")</a></li>"$'\n'
     done < <(lab_stands_titled)
@@ -75,7 +75,7 @@ make_pages() {
     . "$LAB_ROOT/web/home.sh"
     make_home_page "$site" "$version" "$lessons" "$keys" || return 1
     make_app_manifest "$site" || return 1
-    link_bench_pages "$site" || return 1
+    link_stand_pages "$site" || return 1
     make_service_worker "$site" || return 1
     rm -f "$LAB_BUILD/labbenches-$version-web.zip"
     (cd "$site" && zip -q -r "$LAB_BUILD/labbenches-$version-web.zip" .)

@@ -3,7 +3,7 @@
 
 Copies a TrueType font under another family name: only the name table changes, every other
 table (outlines, hinting, metrics) is written back byte for byte. The Wine prefix of the tests
-gets the Liberation fonts this way under the names the benches ask Windows for.
+gets the Liberation fonts this way under the names the stands ask Windows for.
 """
 import sys
 

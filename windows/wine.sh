@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# wine.sh <program.exe> [arguments]: runs a Windows program under Debian's wine64 in the benches'
+# wine.sh <program.exe> [arguments]: runs a Windows program under Debian's wine64 in the stands'
 # own Wine prefix (made by windows/build.sh): no debug chatter, no Mono or Gecko install prompts.
 # CMake uses it as the emulator that runs the cross-built tests.
 set -euo pipefail
@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${LAB_WINEPREFIX:-$root/build/windows-wine}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # The offscreen platform reads its fonts from one folder: the prefix's, where the Liberation
-# fonts lie under the names the benches ask for.
+# fonts lie under the names the stands ask for.
 export QT_QPA_FONTDIR='C:\windows\Fonts'
 # Wine keeps QT_* variables of the Linux side away from Windows programs and passes WINEQT_*
 # ones on as QT_*: hand over the platform, font folder, scale factor and the like that way.

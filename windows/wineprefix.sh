@@ -1,5 +1,5 @@
 # The Wine prefix the Windows programs are tested in: made once under build/, with the
-# Liberation fonts under the family names the benches ask Windows for ("Arial", "MS Sans
+# Liberation fonts under the family names the stands ask Windows for ("Arial", "MS Sans
 # Serif"), as the Linux build draws them. Sourced by windows/build.sh.
 
 # Liberation Sans file style -> the families it stands in for.

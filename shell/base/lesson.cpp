@@ -90,8 +90,8 @@ std::optional<QString> NormalizeCode(const QString& typed) {
     return code;
 }
 
-std::uint64_t CodeHash(const QString& bench, const QString& code) {
-    return Fnv1a((bench + QLatin1Char(':') + code).toUtf8());
+std::uint64_t CodeHash(const QString& stand, const QString& code) {
+    return Fnv1a((stand + QLatin1Char(':') + code).toUtf8());
 }
 
 // Formed in 64 bits with each factor reduced first, so that no variant or stride overflows,
@@ -204,7 +204,7 @@ QByteArray LessonRecord::ToJson() const {
     // QJsonObject writes its keys sorted, which is the fixed order.
     QJsonObject object;
     object[QStringLiteral("format")] = kRecordFormat;
-    object[QStringLiteral("bench")] = bench;
+    object[QStringLiteral("bench")] = stand;
     object[QStringLiteral("code")] = code;
     object[QStringLiteral("pupil")] = pupil;
     object[QStringLiteral("class")] = group;
@@ -237,7 +237,7 @@ std::optional<LessonRecord> LessonRecord::FromJson(const QByteArray& json, QStri
     const struct {
         const char* key;
         QString* field;
-    } texts[] = {{"bench", &record.bench},           {"code", &record.code},
+    } texts[] = {{"bench", &record.stand},           {"code", &record.code},
                  {"pupil", &record.pupil},           {"class", &record.group},
                  {"conclusion", &record.conclusion}, {"verdict", &record.verdict}};
     for (const auto& text : texts) {
@@ -276,12 +276,12 @@ std::optional<LessonRecord> LessonRecord::FromJson(const QByteArray& json, QStri
     return record;
 }
 
-QString RecordKey(const QString& bench, const QString& code, const QString& pupil,
+QString RecordKey(const QString& stand, const QString& code, const QString& pupil,
                   const QString& group, int variant) {
-    const QString text = bench + QLatin1Char('\n') + code + QLatin1Char('\n') + Folded(pupil) +
+    const QString text = stand + QLatin1Char('\n') + code + QLatin1Char('\n') + Folded(pupil) +
                          QLatin1Char('\n') + Folded(group) + QLatin1Char('\n') +
                          QString::number(variant);
-    return bench + QLatin1Char('-') +
+    return stand + QLatin1Char('-') +
            QStringLiteral("%1").arg(Fnv1a(text.toUtf8()), 16, 16, QLatin1Char('0'));
 }
 
@@ -297,8 +297,8 @@ bool Holds(long double mean, long double error, long double hidden) {
     return std::fabs(mean - hidden) <= error + kSlack * std::fabs(hidden);
 }
 
-int CourseVariant(const QString& bench, const QString& code, const QString& learnerId) {
-    const std::uint64_t hash = CodeHash(bench, code + QLatin1Char(':') + learnerId);
+int CourseVariant(const QString& stand, const QString& code, const QString& learnerId) {
+    const std::uint64_t hash = CodeHash(stand, code + QLatin1Char(':') + learnerId);
     const auto count = static_cast<std::uint64_t>(kLastVariant - kFirstVariant + 1);
     return kFirstVariant + static_cast<int>(hash % count);
 }

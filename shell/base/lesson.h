@@ -1,6 +1,6 @@
 #pragma once
 // The lesson a teacher sets: the code written on the board, the pupil's variant, and the rules
-// both benches share to turn them into a hidden value, to read the pupil's numbers and to keep
+// both stands share to turn them into a hidden value, to read the pupil's numbers and to keep
 // the pupil's work (LessonRecord). QtCore only: every platform computes the same.
 #include <QByteArray>
 #include <QList>
@@ -24,10 +24,10 @@ inline constexpr int kLeastTrials = 3;
 // separators may be typed, and 3 to 16 letters and digits must remain; nullopt otherwise.
 std::optional<QString> NormalizeCode(const QString& typed);
 
-// 64-bit FNV-1a of the UTF-8 bytes of "<bench>:<code>": the same number on every platform.
-std::uint64_t CodeHash(const QString& bench, const QString& code);
+// 64-bit FNV-1a of the UTF-8 bytes of "<stand>:<code>": the same number on every platform.
+std::uint64_t CodeHash(const QString& stand, const QString& code);
 
-// The index 0..count-1 of a variant's value in a bench's list of possible values:
+// The index 0..count-1 of a variant's value in a stand's list of possible values:
 // (hash mod count + variant * stride) mod count. With a stride coprime with count, variants
 // 1..count all differ and neighbouring variants lie `stride` places apart.
 int VariantIndex(std::uint64_t hash, int variant, int count, int stride);
@@ -70,7 +70,7 @@ struct TrialCheck {
     QString message;  // one short Russian line for the row; empty when Right or Blank
 };
 
-// The checks every bench's row starts with: Blank when its first `count` cells are all empty,
+// The checks every stand's row starts with: Blank when its first `count` cells are all empty,
 // Incomplete when some are, Unreadable naming the first cell that is not a number; otherwise
 // Right, with `numbers` holding those cells read. Cells beyond `count` are not looked at.
 TrialCheck ReadTrial(const QStringList& row, int count, QList<long double>* numbers);
@@ -90,13 +90,13 @@ struct Verdict {
 // Everything of one pupil's lesson that must survive closing the window: who, which lesson,
 // the table and the answers exactly as typed, the count of checks. Never the hidden value.
 struct LessonRecord {
-    QString bench;            // the program's name, "spectrolab"
+    QString stand;            // the program's name, "spectrolab"
     QString code;             // canonical lesson code
     QString pupil;            // name as typed (trimmed)
     QString group;            // class, "9Б"
     int variant = 0;          // 1..40
     QList<QStringList> rows;  // the trials, each cell as typed
-    QStringList answers;      // the answer fields as typed, in the bench's order
+    QStringList answers;      // the answer fields as typed, in the stand's order
     QString conclusion;       // the pupil's conclusion line, may be empty
     int tries = 0;            // presses of «Проверить»
     QString verdict;          // the last verdict's line as shown, empty before the first check
@@ -110,17 +110,17 @@ struct LessonRecord {
     static std::optional<LessonRecord> FromJson(const QByteArray& json, QString* error);
 };
 
-// The name under which a record is kept: the same bench, code, pupil (case and spaces aside),
+// The name under which a record is kept: the same stand, code, pupil (case and spaces aside),
 // class and variant find the same record; lowercase hex, safe as a file name and a storage key.
-QString RecordKey(const QString& bench, const QString& code, const QString& pupil,
+QString RecordKey(const QString& stand, const QString& code, const QString& pupil,
                   const QString& group, int variant);
 
 // A lesson started from a course system (SCORM): the course gives the learner's name and id,
 // the teacher's lesson code rides in the package's launch data, and nobody types a variant.
 
-// The learner's variant: 1 + (FNV-1a of the UTF-8 of "<bench>:<code>:<learner id>") mod 40, the
+// The learner's variant: 1 + (FNV-1a of the UTF-8 of "<stand>:<code>:<learner id>") mod 40, the
 // same for the same learner at every launch and on every platform.
-int CourseVariant(const QString& bench, const QString& code, const QString& learnerId);
+int CourseVariant(const QString& stand, const QString& code, const QString& learnerId);
 
 // The learner's name as a course system writes it ("Иванова, Мария": surname, comma, name) as
 // the start form has it ("Иванова Мария"): the comma dropped, runs of spaces made one.

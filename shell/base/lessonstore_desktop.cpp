@@ -60,7 +60,7 @@ LoadOutcome LoadRecord(const QString& key) {
     auto record = LessonRecord::FromJson(json, &error);
     if (!record) return PutAside(path, error);
     // A file copied or renamed by hand may hold another pupil's or another lesson's work.
-    if (RecordKey(record->bench, record->code, record->pupil, record->group, record->variant) !=
+    if (RecordKey(record->stand, record->code, record->pupil, record->group, record->variant) !=
         key)
         return PutAside(path, QStringLiteral("в файле записана работа другого ученика или урока"));
     LoadOutcome outcome;
@@ -93,7 +93,7 @@ bool SaveRecord(const QString& key, const LessonRecord& record, QString* error) 
 
 QString RecordFolder() {
     if (!FolderForTests().isEmpty()) return FolderForTests();
-    // One folder for both benches, whatever the program's name: ~/.local/share/labbenches/lessons
+    // One folder for both stands, whatever the program's name: ~/.local/share/labbenches/lessons
     // on Linux, %LOCALAPPDATA%\labbenches\lessons on Windows.
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/labbenches/lessons");

@@ -102,7 +102,7 @@ LoadOutcome LoadRecord(const QString& key) {
     QString error;
     auto record = LessonRecord::FromJson(*json, &error);
     if (!record) return PutAside(name, error);
-    if (RecordKey(record->bench, record->code, record->pupil, record->group, record->variant) !=
+    if (RecordKey(record->stand, record->code, record->pupil, record->group, record->variant) !=
         key)
         return PutAside(name, QStringLiteral("в записи работа другого ученика или урока"));
     LoadOutcome outcome;

@@ -1,5 +1,5 @@
 // MinGW-w64's own printf and strto* (exact, like glibc's) rather than the system runtime's,
-// which has no extended type and rounds some long texts to a neighbouring value. The benches
+// which has no extended type and rounds some long texts to a neighbouring value. The stands
 // never change the runtime's locale, so it stays "C".
 #include <cstdio>
 #include <cstdlib>

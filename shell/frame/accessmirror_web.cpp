@@ -12,7 +12,7 @@
 //   is a live region, spoken again each time the program shows or alerts it, also with the
 //   same text as before: its text is emptied for one frame and set again the next;
 // - the keyboard's focus stays on the canvas, where Qt's browser platform listens for keys, so
-//   every key reaches the bench as before; the canvas names the copy of the focused object as
+//   every key reaches the stand as before; the canvas names the copy of the focused object as
 //   its active descendant, which the reader speaks as the focus;
 // - a reader's click on a copy (its "activate") runs the object's press action, and a reader
 //   that moves the focus to a copy moves Qt's focus there, the page's focus going back to the
@@ -301,7 +301,7 @@ void Mirror::Start() {
     for (const char* moved : {"scroll", "resize"})
         val::global("window").call<void>("addEventListener", val(moved),
                                          val::module_property("labMirrorMoved"));
-    // The canvas takes every key and passes it to the bench: to a reader it is an application.
+    // The canvas takes every key and passes it to the stand: to a reader it is an application.
     canvas_.call<void>("setAttribute", val("role"), val("application"));
 
     // Qt raises its events for readers only while its platform's accessibility is active, and

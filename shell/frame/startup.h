@@ -60,7 +60,7 @@ double PageFitScale(QSize window, QSizeF room);
 QString NoDisplayMessage(const QString& program, const QString& x11Display,
                          const QString& waylandDisplay);
 
-// The teacher's key of lesson `code` as a printed document: «Ключ урока CODE», the bench's
+// The teacher's key of lesson `code` as a printed document: «Ключ урока CODE», the stand's
 // title, then `key` (LabProgram::lessonKey), its lines «Вариант N: …» as a table of variants.
 LabDocument KeyDocument(const QString& code, const QString& title, const QString& key);
 

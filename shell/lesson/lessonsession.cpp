@@ -21,13 +21,13 @@ constexpr int kPageButtonLeft = 549;
 constexpr int kCourseRecordLimit = 4096;
 
 // The answers as the pupil typed them, one "λ = 550 ± 5 нм" each, for the course's log.
-QString AnswerLine(const LessonBench& bench, const QStringList& typed) {
+QString AnswerLine(const LessonStand& stand, const QStringList& typed) {
     QStringList parts;
-    for (int i = 0; i < bench.answers.size(); ++i) {
+    for (int i = 0; i < stand.answers.size(); ++i) {
         const QString value = 2 * i < typed.size() ? typed[2 * i].trimmed() : QString();
         const QString error = 2 * i + 1 < typed.size() ? typed[2 * i + 1].trimmed() : QString();
         parts << QStringLiteral("%1 = %2 ± %3 %4")
-                     .arg(bench.answers[i].symbol, value, error, bench.answers[i].unit);
+                     .arg(stand.answers[i].symbol, value, error, stand.answers[i].unit);
     }
     return parts.join(QStringLiteral("; "));
 }
@@ -40,7 +40,7 @@ QString LessonLine(const LessonIdentity& id) {
     return QStringLiteral("урок %1 · %2 · вариант %3").arg(id.code, who).arg(id.variant);
 }
 
-std::optional<LessonIdentity> CourseIdentity(const QString& bench, const course::Learner& learner,
+std::optional<LessonIdentity> CourseIdentity(const QString& stand, const course::Learner& learner,
                                              const QString& code) {
     std::optional<QString> canonical = lesson::NormalizeCode(learner.launchData);
     if (!canonical && !code.isEmpty()) canonical = lesson::NormalizeCode(code);
@@ -50,15 +50,15 @@ std::optional<LessonIdentity> CourseIdentity(const QString& bench, const course:
     identity.code = *canonical;
     identity.pupil = lesson::CourseLearnerName(learner.name);
     if (identity.pupil.isEmpty()) identity.pupil = id;
-    identity.variant = lesson::CourseVariant(bench, identity.code, id);
+    identity.variant = lesson::CourseVariant(stand, identity.code, id);
     return identity;
 }
 
-TLessonSession::TLessonSession(TLabForm& form, const LessonBench& bench,
+TLessonSession::TLessonSession(TLabForm& form, const LessonStand& stand,
                                const LessonIdentity& identity,
                                const std::optional<course::Learner>& learner)
-    : QObject(&form), form_(form), bench_(bench), inCourse_(learner.has_value()) {
-    key_ = lesson::RecordKey(bench.bench, identity.code, identity.pupil, identity.group,
+    : QObject(&form), form_(form), stand_(stand), inCourse_(learner.has_value()) {
+    key_ = lesson::RecordKey(stand.stand, identity.code, identity.pupil, identity.group,
                              identity.variant);
     const lesson::LoadOutcome kept = lesson::LoadRecord(key_);
     if (kept.state == lesson::LoadOutcome::State::Loaded) record_ = kept.record;
@@ -69,7 +69,7 @@ TLessonSession::TLessonSession(TLabForm& form, const LessonBench& bench,
         QString error;
         const std::optional<lesson::LessonRecord> fromCourse =
             lesson::LessonRecord::FromJson(learner->suspendData.toUtf8(), &error);
-        if (fromCourse && fromCourse->bench == bench.bench && fromCourse->code == identity.code &&
+        if (fromCourse && fromCourse->stand == stand.stand && fromCourse->code == identity.code &&
             fromCourse->variant == identity.variant)
             record_ = *fromCourse;
         else if (!fromCourse)
@@ -78,17 +78,17 @@ TLessonSession::TLessonSession(TLabForm& form, const LessonBench& bench,
                     .arg(error);
     }
     if (!learner && !course::StartError().isEmpty()) courseSaveError_ = course::StartError();
-    record_.bench = bench.bench;
+    record_.stand = stand.stand;
     record_.code = identity.code;
     record_.pupil = identity.pupil;
     record_.group = identity.group;
     record_.variant = identity.variant;
 
-    benchTitle_ = form.windowTitle();
+    standTitle_ = form.windowTitle();
     form.EnterLesson(identity.code, identity.variant);
     form.setWindowTitle(form.windowTitle() + QStringLiteral(" — ") + LessonLine(identity));
 
-    Page = new TMeasurementsPage(&form, bench, report_out::CanPrint());
+    Page = new TMeasurementsPage(&form, stand, report_out::CanPrint());
     Page->setGeometry(form.P1->geometry());
     Page->setVisible(false);
     Page->SetHeading(QStringLiteral("Измерения: ") + LessonLine(identity));
@@ -154,19 +154,19 @@ void TLessonSession::Keep() {
 void TLessonSession::CheckAnswer() {
     Page->Collect(&record_);
     const lesson::Verdict v =
-        bench_.judge(record_.code, record_.variant, record_.rows, record_.answers);
+        stand_.judge(record_.code, record_.variant, record_.rows, record_.answers);
     ++record_.tries;
     record_.right = v.right;
     record_.verdict = v.reason;
     Keep();
     if (inCourse_) {
-        const bool ready = !lesson::TableProblem(record_.rows, bench_.checkTrial).has_value();
+        const bool ready = !lesson::TableProblem(record_.rows, stand_.checkTrial).has_value();
         QJsonObject result;
         result[QStringLiteral("score")] = lesson::CourseScore(v.right, ready, record_.tries);
         result[QStringLiteral("passed")] = v.right;
         result[QStringLiteral("checked")] = true;
         result[QStringLiteral("tries")] = record_.tries;
-        result[QStringLiteral("response")] = AnswerLine(bench_, record_.answers);
+        result[QStringLiteral("response")] = AnswerLine(stand_, record_.answers);
         courseReportError_ = course::Report(QJsonDocument(result).toJson(QJsonDocument::Compact));
         ShowStatus();
     }
@@ -176,20 +176,20 @@ void TLessonSession::CheckAnswer() {
 LabDocument TLessonSession::Report(const QDateTime& made) const {
     lesson::LessonRecord record = record_;
     Page->Collect(&record);
-    return ReportDocument(MakeLessonReport(bench_, benchTitle_, record, form_.SceneRaster(), made));
+    return ReportDocument(MakeLessonReport(stand_, standTitle_, record, form_.SceneRaster(), made));
 }
 
 void TLessonSession::SaveReport() {
     const QDateTime made = QDateTime::currentDateTime();
-    const QByteArray pdf = Report(made).Pdf(benchTitle_);
-    const QString name = ReportFileName(bench_.bench, record_.pupil, made.date());
+    const QByteArray pdf = Report(made).Pdf(standTitle_);
+    const QString name = ReportFileName(stand_.stand, record_.pupil, made.date());
     reportError_ = pdf.isEmpty() ? QStringLiteral("Отчёт не составлен: PDF не записан.")
                                  : report_out::Save(Page, pdf, name).line;
     ShowStatus();
 }
 
 void TLessonSession::PrintReport() {
-    reportError_ = report_out::Print(Page, Report(QDateTime::currentDateTime()), benchTitle_).line;
+    reportError_ = report_out::Print(Page, Report(QDateTime::currentDateTime()), standTitle_).line;
     ShowStatus();
 }
 
@@ -204,16 +204,16 @@ void TLessonSession::ShowStatus() {
     Page->SetStatus(lines.join(QLatin1Char('\n')));
 }
 
-void StartLesson(TLabForm& form, const LessonBench& bench, const QString& code) {
+void StartLesson(TLabForm& form, const LessonStand& stand, const QString& code) {
     const std::optional<course::Learner> learner = course::FindLearner();
-    const auto begin = [&form, bench, learner](const LessonIdentity& identity) {
-        auto* session = new TLessonSession(form, bench, identity, learner);
+    const auto begin = [&form, stand, learner](const LessonIdentity& identity) {
+        auto* session = new TLessonSession(form, stand, identity, learner);
         if (!session->Record().verdict.isEmpty() || !session->Record().rows.isEmpty())
             session->ShowPage();
     };
     if (learner) {
         if (const std::optional<LessonIdentity> identity =
-                CourseIdentity(bench.bench, *learner, code)) {
+                CourseIdentity(stand.stand, *learner, code)) {
             begin(*identity);
             return;
         }

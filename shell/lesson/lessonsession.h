@@ -1,5 +1,5 @@
 #pragma once
-// A lesson on a bench's window: the stand put into the lesson, the page «Измерения» with its
+// A lesson on a stand's window: the stand put into the lesson, the page «Измерения» with its
 // button in the free place of the page button row, the lesson shown in the window's title, and
 // the pupil's record kept after every change and read back when the same pupil opens the same
 // lesson again. In a course system the record also goes to the course after every change, and
@@ -11,7 +11,7 @@
 
 #include "shell/base/lesson.h"
 #include "shell/lesson/course.h"
-#include "shell/lesson/lessonbench.h"
+#include "shell/lesson/lessonstand.h"
 #include "shell/lesson/startform.h"
 #include "shell/raster/document.h"
 
@@ -22,7 +22,7 @@ class TMeasurementsPage;
 class TLessonSession : public QObject {
 public:
     // `learner`: the course the lesson runs in, if any.
-    TLessonSession(TLabForm& form, const LessonBench& bench, const LessonIdentity& identity,
+    TLessonSession(TLabForm& form, const LessonStand& stand, const LessonIdentity& identity,
                    const std::optional<course::Learner>& learner = std::nullopt);
 
     TButton* PageButton;  // «Измерения»
@@ -43,8 +43,8 @@ private:
     void PrintReport();
 
     TLabForm& form_;
-    LessonBench bench_;
-    QString benchTitle_;  // the stand's title, without the lesson's
+    LessonStand stand_;
+    QString standTitle_;  // the stand's title, without the lesson's
     lesson::LessonRecord record_;
     QString key_;
     QString damage_;     // what was found of a damaged record at the start
@@ -61,11 +61,11 @@ QString LessonLine(const LessonIdentity& identity);
 
 // The lesson a course's learner starts without the form, or nullopt when the course does not
 // give enough for one (no valid lesson code in its launch data nor in `code`, or no learner id).
-std::optional<LessonIdentity> CourseIdentity(const QString& bench, const course::Learner& learner,
+std::optional<LessonIdentity> CourseIdentity(const QString& stand, const course::Learner& learner,
                                              const QString& code);
 
 // Starts a lesson on the shown window: the start form over it (the code filled in when given);
 // «Начать» starts the session, «Отмена» closes the window. In a course system that gives the
 // learner and the lesson code there is no form: the learner's name is the pupil's, the variant
 // follows from the learner's id.
-void StartLesson(TLabForm& form, const LessonBench& bench, const QString& code);
+void StartLesson(TLabForm& form, const LessonStand& stand, const QString& code);

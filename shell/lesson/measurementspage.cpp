@@ -43,8 +43,8 @@ QLabel* Text(QWidget* parent, const QString& text, const QFont& font) {
 
 }  // namespace
 
-TMeasurementsPage::TMeasurementsPage(QWidget* parent, const LessonBench& bench, bool canPrint)
-    : QWidget(parent), bench_(bench) {
+TMeasurementsPage::TMeasurementsPage(QWidget* parent, const LessonStand& stand, bool canPrint)
+    : QWidget(parent), stand_(stand) {
     const QFont plain = MakeFont(QStringLiteral("Arial"), 16);
     const QFont bold = MakeFont(QStringLiteral("Arial"), 16, true);
     setFont(plain);
@@ -54,15 +54,15 @@ TMeasurementsPage::TMeasurementsPage(QWidget* parent, const LessonBench& bench, 
     Heading->setAccessibleName(QStringLiteral("Урок"));
     QStringList errorLines;
     errorLines << QStringLiteral("Погрешности прямых измерений: ") +
-                      bench_.instrumentErrors.join(QStringLiteral("; "));
-    errorLines << QStringLiteral("Расчёт: ") + bench_.formula;
+                      stand_.instrumentErrors.join(QStringLiteral("; "));
+    errorLines << QStringLiteral("Расчёт: ") + stand_.formula;
     auto* errors = Text(this, errorLines.join(QLatin1Char('\n')), plain);
 
-    checkColumn_ = static_cast<int>(bench_.columns.size());
+    checkColumn_ = static_cast<int>(stand_.columns.size());
     Table = new QTableWidget(0, checkColumn_ + 1, this);
     Table->setAccessibleName(QStringLiteral("Таблица измерений"));
     QStringList headers;
-    for (const LessonColumn& c : bench_.columns) headers << c.header;
+    for (const LessonColumn& c : stand_.columns) headers << c.header;
     headers << QStringLiteral("Проверка расчёта");
     Table->setHorizontalHeaderLabels(headers);
     for (int c = 0; c < checkColumn_; ++c) Table->setColumnWidth(c, 120);
@@ -123,7 +123,7 @@ TMeasurementsPage::TMeasurementsPage(QWidget* parent, const LessonBench& bench, 
 
     // The answers: "λ = [ ] ± [ ] нм", one line each.
     auto* answers = new QVBoxLayout;
-    for (const LessonAnswer& a : bench_.answers) {
+    for (const LessonAnswer& a : stand_.answers) {
         auto* line = new QHBoxLayout;
         auto* value = new QLineEdit(this);
         auto* error = new QLineEdit(this);
@@ -221,7 +221,7 @@ void TMeasurementsPage::CheckRow(int row) {
     if (!check) return;
     const bool filling = filling_;
     filling_ = true;
-    const lesson::TrialCheck result = bench_.checkTrial(RowCells(row));
+    const lesson::TrialCheck result = stand_.checkTrial(RowCells(row));
     using State = lesson::TrialCheck::State;
     switch (result.state) {
         case State::Blank:

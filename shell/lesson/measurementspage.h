@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "shell/base/lesson.h"
-#include "shell/lesson/lessonbench.h"
+#include "shell/lesson/lessonstand.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +22,7 @@ class QTableWidget;
 class TMeasurementsPage : public QWidget {
 public:
     // `canPrint`: whether «Печать» is offered.
-    TMeasurementsPage(QWidget* parent, const LessonBench& bench, bool canPrint);
+    TMeasurementsPage(QWidget* parent, const LessonStand& stand, bool canPrint);
 
     // The heading: which lesson, whose, which variant.
     void SetHeading(const QString& text);
@@ -63,7 +63,7 @@ private:
     QStringList RowCells(int row) const;
     void Changed();
 
-    LessonBench bench_;
+    LessonStand stand_;
     int checkColumn_ = 0;
     bool filling_ = false;  // the record is being shown: no change to report
 };

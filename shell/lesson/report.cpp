@@ -42,21 +42,21 @@ QString SafePart(const QString& text, int limit, const QString& empty) {
 
 }  // namespace
 
-LessonReport MakeLessonReport(const LessonBench& bench, const QString& benchTitle,
+LessonReport MakeLessonReport(const LessonStand& stand, const QString& standTitle,
                               const lesson::LessonRecord& record, const QImage& scene,
                               const QDateTime& made) {
     LessonReport r;
-    r.benchTitle = benchTitle;
+    r.standTitle = standTitle;
     r.pupil = record.pupil;
     r.group = record.group;
     r.code = record.code;
     r.variant = record.variant;
     r.made = made;
-    r.goal = bench.goal;
-    r.equipment = bench.equipment;
-    r.formula = bench.formula;
-    r.instrumentErrors = bench.instrumentErrors;
-    for (const LessonColumn& c : bench.columns) r.columns << c.header;
+    r.goal = stand.goal;
+    r.equipment = stand.equipment;
+    r.formula = stand.formula;
+    r.instrumentErrors = stand.instrumentErrors;
+    for (const LessonColumn& c : stand.columns) r.columns << c.header;
     for (int i = 0; i < record.rows.size(); ++i) {
         const QStringList& row = record.rows[i];
         if (BlankRow(row)) {
@@ -64,14 +64,14 @@ LessonReport MakeLessonReport(const LessonBench& bench, const QString& benchTitl
             continue;
         }
         const lesson::TrialCheck check =
-            bench.checkTrial ? bench.checkTrial(row) : lesson::TrialCheck{};
+            stand.checkTrial ? stand.checkTrial(row) : lesson::TrialCheck{};
         r.rows.append({i + 1, row,
                        check.state == lesson::TrialCheck::State::Right
                            ? QStringLiteral("расчёт верен")
                            : check.message});
     }
-    for (int i = 0; i < bench.answers.size(); ++i) {
-        const LessonAnswer& a = bench.answers[i];
+    for (int i = 0; i < stand.answers.size(); ++i) {
+        const LessonAnswer& a = stand.answers[i];
         r.answers << QStringLiteral("%1 = %2 ± %3 %4")
                          .arg(a.symbol, OrDash(record.answers.value(2 * i)),
                               OrDash(record.answers.value(2 * i + 1)), a.unit);
@@ -87,7 +87,7 @@ LessonReport MakeLessonReport(const LessonBench& bench, const QString& benchTitl
 
 LabDocument ReportDocument(const LessonReport& report) {
     LabDocument d;
-    d.AddTitle(report.benchTitle);
+    d.AddTitle(report.standTitle);
     d.AddTitle(QStringLiteral("Отчёт о лабораторной работе"));
     d.AddField(QStringLiteral("Ученик"), OrDash(report.pupil));
     d.AddField(QStringLiteral("Класс"), OrDash(report.group));
@@ -147,9 +147,9 @@ LabDocument ReportDocument(const LessonReport& report) {
     return d;
 }
 
-QString ReportFileName(const QString& bench, const QString& pupil, const QDate& date) {
+QString ReportFileName(const QString& stand, const QString& pupil, const QDate& date) {
     return QStringLiteral("%1-%2-%3.pdf")
-        .arg(SafePart(bench, kMaxNamePart, QStringLiteral("lab")),
+        .arg(SafePart(stand, kMaxNamePart, QStringLiteral("lab")),
              SafePart(pupil, kMaxNamePart, QStringLiteral("ученик")),
              date.toString(QStringLiteral("yyyy-MM-dd")));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The pupil's report of a lesson: who, which lesson and variant, what the work was, the table
 // and the answers exactly as typed with the program's checks of them, the verdict, the scene as
-// the bench drew it and the pupil's conclusion, as an A4 document (one or two pages).
+// the stand drew it and the pupil's conclusion, as an A4 document (one or two pages).
 #include <QDate>
 #include <QDateTime>
 #include <QImage>
@@ -10,12 +10,12 @@
 #include <QStringList>
 
 #include "shell/base/lesson.h"
-#include "shell/lesson/lessonbench.h"
+#include "shell/lesson/lessonstand.h"
 #include "shell/raster/document.h"
 
 // What a pupil's report shows; never the hidden value.
 struct LessonReport {
-    QString benchTitle;  // the stand's title (stands.txt)
+    QString standTitle;  // the stand's title (stands.txt)
     QString pupil;
     QString group;
     QString code;
@@ -25,7 +25,7 @@ struct LessonReport {
     QString equipment;
     QString formula;
     QStringList instrumentErrors;
-    QStringList columns;  // the table's headers, the bench's columns
+    QStringList columns;  // the table's headers, the stand's columns
     struct Row {
         int number = 0;     // the row's place in the pupil's table, from 1 (blank rows count)
         QStringList cells;  // as typed
@@ -42,16 +42,16 @@ struct LessonReport {
     QString conclusion;
 };
 
-LessonReport MakeLessonReport(const LessonBench& bench, const QString& benchTitle,
+LessonReport MakeLessonReport(const LessonStand& stand, const QString& standTitle,
                               const lesson::LessonRecord& record, const QImage& scene,
                               const QDateTime& made);
 
 LabDocument ReportDocument(const LessonReport& report);
 
-// "<bench>-<pupil>-<yyyy-MM-dd>.pdf", the pupil's name made safe as a file name on Linux,
+// "<stand>-<pupil>-<yyyy-MM-dd>.pdf", the pupil's name made safe as a file name on Linux,
 // Windows and as a browser download: letters (Cyrillic ones too) and digits kept, every run of
 // anything else (spaces, path separators, Windows' reserved <>:"/\|?*, control characters,
 // dots) one '_', none at either end, at most kMaxNamePart characters, «ученик» for a name with
 // nothing left.
-QString ReportFileName(const QString& bench, const QString& pupil, const QDate& date);
+QString ReportFileName(const QString& stand, const QString& pupil, const QDate& date);
 inline constexpr int kMaxNamePart = 60;

@@ -22,7 +22,7 @@ QLineEdit* Field(QWidget* parent, int maxLength, const QString& name) {
 
 }  // namespace
 
-TLessonStartForm::TLessonStartForm(QWidget* parent, const QString& benchTitle, const QString& code)
+TLessonStartForm::TLessonStartForm(QWidget* parent, const QString& standTitle, const QString& code)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Лабораторная работа (урок)"));
     setFont(MakeFont(QStringLiteral("Arial"), 16));
@@ -31,7 +31,7 @@ TLessonStartForm::TLessonStartForm(QWidget* parent, const QString& benchTitle, c
     auto* heading = new QLabel(
         QStringLiteral("«%1»\nВведите код урока с доски, свою фамилию и имя, класс и номер "
                        "варианта.")
-            .arg(benchTitle),
+            .arg(standTitle),
         this);
     heading->setWordWrap(true);
 
@@ -70,7 +70,6 @@ TLessonStartForm::TLessonStartForm(QWidget* parent, const QString& benchTitle, c
     page->addWidget(Message);
     page->addLayout(buttons);
     setMinimumWidth(520);
-
 }
 
 // The form takes the keyboard as it opens, over a window the pupil may have clicked in last;

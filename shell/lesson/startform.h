@@ -20,7 +20,7 @@ struct LessonIdentity {
 
 class TLessonStartForm : public QDialog {
 public:
-    TLessonStartForm(QWidget* parent, const QString& benchTitle, const QString& code);
+    TLessonStartForm(QWidget* parent, const QString& standTitle, const QString& code);
 
     // The entries as they stand, or nullopt with the Russian line saying what to mend and
     // `field` the index (0 code, 1 name, 2 class, 3 variant) of the field to mend.

@@ -1,5 +1,5 @@
 #pragma once
-// A printed document of the benches (the pupil's report, the teacher's key): blocks of text,
+// A printed document of the stands (the pupil's report, the teacher's key): blocks of text,
 // tables and pictures laid out onto A4 portrait pages, drawn with QPainter onto a PDF writer,
 // a printer or a raster. The same document comes out the same on every platform: its text is
 // set in the Liberation Sans faces the program carries, unhinted, with no other font filling

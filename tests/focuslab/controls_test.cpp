@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, RulerDrag,
                                            RulerCase{"far down-right", 100000, 100000, 900, 420}),
                          NameFromWhat());
 
-// The bench on the screen, the mouse going through the window as the platform delivers it, so
+// The stand on the screen, the mouse going through the window as the platform delivers it, so
 // that a press lands on whatever the pupil sees at that point.
 class RulerOnScreen : public FocuslabStandTest {
 protected:

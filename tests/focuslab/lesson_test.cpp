@@ -79,7 +79,7 @@ Columns RealImage(const QImage& scene, const TForm1& f) {
 }
 
 // The lens picture's columns, above the axis where neither the candle (far left here) nor a real
-// image stands; the rays of a plain bench (yellow) and the centre line are not the lens.
+// image stands; the rays of a plain stand (yellow) and the centre line are not the lens.
 int LensWidth(const QImage& scene, const TForm1& f) {
     Columns c;
     for (int x = f.lens_x - 40; x <= f.lens_x + 40; ++x) {
@@ -236,15 +236,15 @@ TEST_F(FocuslabLesson, TheUnknownIsNowhereToBeRead) {
         for (const QString& t : tokens)
             EXPECT_EQ(lesson_test::TextsWithNumber(texts, t), QStringList()) << t.toStdString();
     }
-    // The check of the check: the plain bench writes its lens's power into a field it hides.
-    auto bench = OpenStand<TForm1>();
-    EXPECT_NE(lesson_test::TextsWithNumber(lesson_test::ReadableTexts(bench.get()),
+    // The check of the check: the plain stand writes its lens's power into a field it hides.
+    auto stand = OpenStand<TForm1>();
+    EXPECT_NE(lesson_test::TextsWithNumber(lesson_test::ReadableTexts(stand.get()),
                                            QStringLiteral("33,33")),
               QStringList());
 }
 
 // No ray is drawn for any place of the candle: the rays through the focus would show it. The
-// plain bench draws them in yellow, which no picture of the scene has.
+// plain stand draws them in yellow, which no picture of the scene has.
 TEST_F(FocuslabLesson, NoRayIsDrawnWhereverTheCandleStands) {
     form->Button2Click();
     ASSERT_EQ(hiddenPx, 80);  // so that the walk below passes the focal plane and comes inside it
@@ -255,12 +255,12 @@ TEST_F(FocuslabLesson, NoRayIsDrawnWhereverTheCandleStands) {
         EXPECT_EQ(form->Ed_otv_f->Text(), QString());
         EXPECT_EQ(form->Ed_otv_o->Text(), QString());
     }
-    auto bench = OpenStand<TForm1>();
-    EXPECT_GT(YellowPixels(bench->Img_osn->Canvas()->Raster()), 0);
+    auto stand = OpenStand<TForm1>();
+    EXPECT_GT(YellowPixels(stand->Img_osn->Canvas()->Raster()), 0);
 }
 
 // The lens «X» of the shortest and of the longest focal length look the same; the measure
-// does see the thickness of the plain bench's lenses 1 and 3.
+// does see the thickness of the plain stand's lenses 1 and 3.
 TEST_F(FocuslabLesson, TheLensPictureDoesNotTellTheFocalLength) {
     QList<int> widths;
     for (int variant : {32, 14}) {
@@ -273,12 +273,12 @@ TEST_F(FocuslabLesson, TheLensPictureDoesNotTellTheFocalLength) {
     ASSERT_EQ(LessonFocusMm(kPupil.code, 14), 50);
     EXPECT_EQ(widths[0], widths[1]);
 
-    auto bench = OpenStand<TForm1>();
-    const int thickest = LensWidth(bench->Img_osn->Canvas()->Raster(), *bench);
-    const QPoint up(bench->UpDown1->width() / 2, 3);
-    for (int n = 0; n < 2; ++n) QTest::mouseClick(bench->UpDown1, Qt::LeftButton, {}, up);
-    ASSERT_EQ(bench->Ed_num_l->Text(), QStringLiteral("3"));
-    EXPECT_GT(thickest, LensWidth(bench->Img_osn->Canvas()->Raster(), *bench));
+    auto stand = OpenStand<TForm1>();
+    const int thickest = LensWidth(stand->Img_osn->Canvas()->Raster(), *stand);
+    const QPoint up(stand->UpDown1->width() / 2, 3);
+    for (int n = 0; n < 2; ++n) QTest::mouseClick(stand->UpDown1, Qt::LeftButton, {}, up);
+    ASSERT_EQ(stand->Ed_num_l->Text(), QStringLiteral("3"));
+    EXPECT_GT(thickest, LensWidth(stand->Img_osn->Canvas()->Raster(), *stand));
 }
 
 // The real image of the lesson's lens, found in the scene, stands at v = d F / (d − F) behind

@@ -14,7 +14,7 @@ namespace {
 using State = lesson::TrialCheck::State;
 
 // The same table runs on every platform's build, so that a pupil's lens does not depend on
-// where the bench runs. Values from an independent python3 FNV-1a and the index rule.
+// where the stand runs. Values from an independent python3 FNV-1a and the index rule.
 TEST(FocuslabLesson, HiddenFocusOfCodeAndVariant) {
     struct Case {
         const char* code;

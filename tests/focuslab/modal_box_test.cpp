@@ -1,4 +1,4 @@
-// The lens bench with the real modal error box and the mouse as the window delivers it: a knob
+// The lens stand with the real modal error box and the mouse as the window delivers it: a knob
 // drag that runs into the error box ends with the box, and after OK the knob only moves when
 // the pupil drags it again.
 #include <gtest/gtest.h>

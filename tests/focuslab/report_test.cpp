@@ -29,7 +29,7 @@ QString Squeezed(const QString& text) {
 
 TEST(FocuslabReport, ALongNameAndFortyRowsStayOnTwoPagesWithinTheMargins) {
     lesson::LessonRecord r;
-    r.bench = QStringLiteral("focuslab");
+    r.stand = QStringLiteral("focuslab");
     r.code = QStringLiteral("LONG40");
     r.pupil = QStringLiteral("Константинопольская").repeated(6) +
               QStringLiteral(" Анна-Мария Александровна");
@@ -54,9 +54,9 @@ TEST(FocuslabReport, ALongNameAndFortyRowsStayOnTwoPagesWithinTheMargins) {
     const QImage scene = form->SceneRaster();
     ASSERT_FALSE(scene.isNull());
 
-    const LessonBench bench = Lesson();
+    const LessonStand stand = Lesson();
     const LabDocument document =
-        ReportDocument(MakeLessonReport(bench, QStringLiteral("Оптическая сила линзы"), r, scene,
+        ReportDocument(MakeLessonReport(stand, QStringLiteral("Оптическая сила линзы"), r, scene,
                                         QDateTime(QDate(2026, 12, 18), QTime(14, 5), Qt::UTC)));
     const PdfFile pdf(document.Pdf(QStringLiteral("Отчёт")));
 
@@ -84,7 +84,7 @@ TEST(FocuslabReport, ALongNameAndFortyRowsStayOnTwoPagesWithinTheMargins) {
             << "row " << i + 1 << ": " << line.pattern().toStdString();
     }
     EXPECT_EQ(text.count(QStringLiteral("расчёт верен")), 39);
-    EXPECT_TRUE(Squeezed(text).contains(Squeezed(bench.checkTrial(r.rows[17]).message)));
+    EXPECT_TRUE(Squeezed(text).contains(Squeezed(stand.checkTrial(r.rows[17]).message)));
     EXPECT_TRUE(text.contains(QStringLiteral("F = 3,40 ± — см")));
     EXPECT_TRUE(text.contains(QStringLiteral("D = — ± 0,5 дптр")));
     EXPECT_TRUE(text.contains(QStringLiteral("Проверок: 12")));

@@ -1,5 +1,5 @@
 // The grating stand in a lesson: the pupil's light is of a wavelength nobody on the screen or
-// behind it tells, the scene is the bench's own for that light, and a whole lesson walked by
+// behind it tells, the scene is the stand's own for that light, and a whole lesson walked by
 // mouse, by keyboard alone or by finger ends in «Верно !» from the pupil's own readings; the
 // pupil's table and tries come back after the window is closed.
 #include <gtest/gtest.h>
@@ -153,7 +153,7 @@ protected:
     int hidden = 0;
 };
 
-TEST_F(SpectrolabLesson, TheUnknownIsNowhereToBeReadAndTheSceneIsTheBenchsForIt) {
+TEST_F(SpectrolabLesson, TheUnknownIsNowhereToBeReadAndTheSceneIsTheStandsForIt) {
     form->Button2Click();
     EXPECT_EQ(form->Ed_mkm->Text(), QStringLiteral("?"));
     EXPECT_TRUE(form->Ed_mkm->isReadOnly());
@@ -164,21 +164,21 @@ TEST_F(SpectrolabLesson, TheUnknownIsNowhereToBeReadAndTheSceneIsTheBenchsForIt)
     EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("урок ABC12")));
     EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("вариант 7")));
 
-    // The same bench without a lesson, its cursor dragged to the hidden wavelength: every pixel
+    // The same stand without a lesson, its cursor dragged to the hidden wavelength: every pixel
     // of the scene and of the envelope, the light's colour among them, is the same, for a few
     // settings of d and of the order.
-    auto bench = OpenStand<TForm1>();
+    auto stand = OpenStand<TForm1>();
     const QPoint grab(2, 8);
-    pupil::Press(bench->Img_vizir, grab);
-    pupil::Move(bench->Img_vizir, grab + QPoint(hidden - kShortestWave, 0));
-    pupil::Release(bench->Img_vizir, grab);
-    ASSERT_EQ(bench->Ed_mkm->Text(), QString::number(hidden));
+    pupil::Press(stand->Img_vizir, grab);
+    pupil::Move(stand->Img_vizir, grab + QPoint(hidden - kShortestWave, 0));
+    pupil::Release(stand->Img_vizir, grab);
+    ASSERT_EQ(stand->Ed_mkm->Text(), QString::number(hidden));
     for (int step = 0; step < 3; ++step) {
         SCOPED_TRACE(step);
-        EXPECT_EQ(form->Img_osn->Canvas()->Raster(), bench->Img_osn->Canvas()->Raster());
-        EXPECT_EQ(form->Img_mx->Canvas()->Raster(), bench->Img_mx->Canvas()->Raster());
-        EXPECT_EQ(form->Ed_ym->Text(), bench->Ed_ym->Text());
-        for (TForm1* f : {form.get(), bench.get()}) {
+        EXPECT_EQ(form->Img_osn->Canvas()->Raster(), stand->Img_osn->Canvas()->Raster());
+        EXPECT_EQ(form->Img_mx->Canvas()->Raster(), stand->Img_mx->Canvas()->Raster());
+        EXPECT_EQ(form->Ed_ym->Text(), stand->Ed_ym->Text());
+        for (TForm1* f : {form.get(), stand.get()}) {
             f->SpinButton1UpClick();
             f->Img2uClick();
         }
@@ -193,8 +193,8 @@ TEST_F(SpectrolabLesson, TheUnknownIsNowhereToBeReadAndTheSceneIsTheBenchsForIt)
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
     texts << QString::fromUtf8(record.readAll());
     EXPECT_EQ(lesson_test::TextsWithNumber(texts, QString::number(hidden)), QStringList());
-    // The check of the check: the plain bench at that wavelength does show it.
-    EXPECT_NE(lesson_test::TextsWithNumber(lesson_test::ReadableTexts(bench.get()),
+    // The check of the check: the plain stand at that wavelength does show it.
+    EXPECT_NE(lesson_test::TextsWithNumber(lesson_test::ReadableTexts(stand.get()),
                                            QString::number(hidden)),
               QStringList());
 }

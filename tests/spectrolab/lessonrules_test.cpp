@@ -14,7 +14,7 @@ namespace {
 using State = lesson::TrialCheck::State;
 
 // The same table runs on every platform's build, so that a pupil's wavelength does not depend
-// on where the bench runs. Values from an independent python3 FNV-1a and the index rule.
+// on where the stand runs. Values from an independent python3 FNV-1a and the index rule.
 TEST(SpectrolabLesson, HiddenWavelengthOfCodeAndVariant) {
     struct Case {
         const char* code;
@@ -61,7 +61,7 @@ TEST(SpectrolabLesson, EachTrialChecked) {
         const char* message;
     } cases[] = {
         {"right", {"2", "2", "2,69", "538"}, State::Right, ""},
-        {"d from the bench with a point", {"1.5", "1", "1.79", "537"}, State::Right, ""},
+        {"d from the stand with a point", {"1.5", "1", "1.79", "537"}, State::Right, ""},
         {"0,9 % high", {"2", "2", "2,69", "543"}, State::Right, ""},
         {"0,9 % low", {"2", "2", "2,69", "533"}, State::Right, ""},
         {"exactly 1 % high", {"2,6", "1", "1,00", "525,2"}, State::Right, ""},

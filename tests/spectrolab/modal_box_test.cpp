@@ -1,6 +1,6 @@
 // The grating stand with the real modal error box and the mouse as the window delivers it: a
 // box that opens while the pupil holds a button ends the hold, only one box opens, and the
-// bench is usable after OK. Also the quick tap on an arrow, which must step exactly once.
+// stand is usable after OK. Also the quick tap on an arrow, which must step exactly once.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -23,7 +23,7 @@ protected:
 };
 
 // Typed letters in the wavelength read-out make the spin button's first repeat fail: one box,
-// the repeat stops, d stepped once, and after OK the bench works with no box.
+// the repeat stops, d stepped once, and after OK the stand works with no box.
 TEST_F(SpectrolabModalBox, HeldSpinButtonOverABadWavelengthShowsOneBox) {
     Retype(form->Ed_mkm, "abc");
     TSpinButton* spin = form->SpinButton1;

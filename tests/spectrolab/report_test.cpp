@@ -27,7 +27,7 @@ QString Squeezed(const QString& text) {
 
 lesson::LessonRecord Fixture() {
     lesson::LessonRecord r;
-    r.bench = QStringLiteral("spectrolab");
+    r.stand = QStringLiteral("spectrolab");
     r.code = QStringLiteral("ABC12");
     r.pupil = QStringLiteral("Петрова Анна-Мария");
     r.group = QStringLiteral("9Б");
@@ -71,9 +71,9 @@ protected:
 };
 
 TEST_F(SpectrolabReport, EveryFieldOfTheRecordIsReadBackAndTheHiddenValueIsNot) {
-    const LessonBench bench = Lesson();
+    const LessonStand stand = Lesson();
     const LessonReport report = MakeLessonReport(
-        bench, QStringLiteral("Измерение длины световой волны"), record, scene, kMade);
+        stand, QStringLiteral("Измерение длины световой волны"), record, scene, kMade);
     const LabDocument document = ReportDocument(report);
     const PdfFile pdf(document.Pdf(QStringLiteral("Отчёт")));
     const QString text = pdf.Text();
@@ -91,8 +91,8 @@ TEST_F(SpectrolabReport, EveryFieldOfTheRecordIsReadBackAndTheHiddenValueIsNot) 
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                              << text.toStdString();
     // The sentences that wrap, read without their line breaks.
-    QStringList wrapped{bench.goal, bench.equipment, bench.formula};
-    wrapped << bench.instrumentErrors;
+    QStringList wrapped{stand.goal, stand.equipment, stand.formula};
+    wrapped << stand.instrumentErrors;
     for (const QString& sentence : wrapped)
         EXPECT_TRUE(flat.contains(Squeezed(sentence))) << sentence.toStdString();
 
@@ -100,7 +100,7 @@ TEST_F(SpectrolabReport, EveryFieldOfTheRecordIsReadBackAndTheHiddenValueIsNot) 
     // as the page gives it; the blank row is left out and said to be.
     for (int i = 0; i < record.rows.size(); ++i) {
         const QStringList& row = record.rows[i];
-        const lesson::TrialCheck check = bench.checkTrial(row);
+        const lesson::TrialCheck check = stand.checkTrial(row);
         SCOPED_TRACE(row.join(QLatin1Char('|')).toStdString());
         if (check.state == lesson::TrialCheck::State::Blank) continue;
         QStringList parts{QString::number(i + 1)};

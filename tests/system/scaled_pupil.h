@@ -1,5 +1,5 @@
 #pragma once
-// What a pupil does on a scaled grating bench, in the window's own pixels: the wavelength
+// What a pupil does on a scaled grating stand, in the window's own pixels: the wavelength
 // cursor dragged 50 pixels to the right and the central maximum clicked in its middle. Both
 // must land where they were pointed whatever the device pixel ratio.
 #include <gtest/gtest.h>

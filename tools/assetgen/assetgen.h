@@ -65,8 +65,8 @@ QImage Compose(const QImage& coverage, QRgb background, QRgb foreground);
 // `right` mirrors the left arrow exactly. RGB pictures, to be written as 128-entry GIFs.
 QImage ArrowButton(bool pressed, bool right);
 
-// The grating stand's photograph of the optical bench (Image2.jpg), 171 x 200.
-QImage BenchPhotograph();
+// The grating stand's photograph of the optical stand (Image2.jpg), 171 x 200.
+QImage StandPhotograph();
 
 // Each stand's pictures, written into outDir (assets/<stand>/); return false on any failure.
 bool GenerateShell(const QString& outDir);       // assets/shell: the window icon

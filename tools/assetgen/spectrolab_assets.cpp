@@ -1,6 +1,6 @@
 // The pictures of the diffraction-grating stand: title lettering, the formula and symbol
 // pictures, the lens, the arrow buttons, the angle arcs, the spectrum strip, its cursor and the
-// spin button glyphs. The photograph of the optical bench is drawn in spectrolab_photograph.cpp.
+// spin button glyphs. The photograph of the optical stand is drawn in spectrolab_photograph.cpp.
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -571,7 +571,7 @@ bool GenerateSpectrolab(const QString& outDir) {
     bool ok = true;
 
     ok &= WriteStillGif(at("Image1.gif"), TitleLettering(), 128, {{127, kBlack}}, 127);
-    ok &= WriteJpeg(at("Image2.jpg"), BenchPhotograph(), 92);
+    ok &= WriteJpeg(at("Image2.jpg"), StandPhotograph(), 92);
 
     ok &= WriteStillGif(at("Image7.gif"), ConditionPicture(), 64,
                         {{42, kBlack}, {0, qRgb(2, 2, 2)}}, 42);

@@ -1,4 +1,4 @@
-// The photograph on the grating stand's title page: an optical bench on a light grey backdrop.
+// The photograph on the grating stand's title page: an optical stand on a light grey backdrop.
 // The white rail with its printed scale runs from the near left to the far right; on it stand
 // the yellow lamp (near end), the red frame holding the grating (middle) and the white screen
 // with its scale (far end). Each part is drawn by its own function, the backdrop and the rail
@@ -166,7 +166,7 @@ QPolygonF Plate(QPointF bottomCentre, double width, double height) {
 // ---------------------------------------------------------------------------------------------
 // The parts of the picture, in the order they are drawn.
 
-// The backdrop: a seamless light grey sweep, brighter behind the middle of the bench.
+// The backdrop: a seamless light grey sweep, brighter behind the middle of the stand.
 void DrawBackdrop(QPainter& p) {
     QLinearGradient sweep(0, 0, 0, kH);
     sweep.setColorAt(0.0, QColor(188, 190, 194));
@@ -476,10 +476,10 @@ QImage Develop(const QImage& art) {
 
 }  // namespace
 
-QImage BenchPhotograph() {
+QImage StandPhotograph() {
     const QImage art = Supersample(kW, kH, kSS, [](QPainter& p) {
         DrawBackdrop(p);
-        // The bench sits a little above the middle of the frame.
+        // The stand sits a little above the middle of the frame.
         p.translate(0, -7);
         DrawRail(p);
         DrawRailScale(p);

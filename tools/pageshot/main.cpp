@@ -1,7 +1,7 @@
-// pageshot [--dragged] [--lesson] [--geometry] <outdir>: renders the three pages of each stand's real window
-// to PNG files <outdir>/<stand>-<n>-<page>.png, on the offscreen platform, for the README.
-// With --dragged it then drags the stand's scene control on the experiment page with real
-// mouse events through the window (the wavelength cursor, the lens bench's knob) and writes
+// pageshot [--dragged] [--lesson] [--geometry] <outdir>: renders the three pages of each stand's
+// real window to PNG files <outdir>/<stand>-<n>-<page>.png, on the offscreen platform, for the
+// README. With --dragged it then drags the stand's scene control on the experiment page with real
+// mouse events through the window (the wavelength cursor, the lens stand's knob) and writes
 // <stand>-4-dragged.png with <stand>-4-dragged.txt: the press and release points in the
 // window's client area ("x y x y"), for the browser build to repeat the same drag.
 // With --lesson it opens a lesson in a fresh window (code ABC12, «Иванов Иван», class «9Б»,
@@ -65,7 +65,7 @@ struct Stand {
     std::function<std::unique_ptr<TLabForm>()> make;
     Drag drag;
     std::function<QWidget*(TLabForm&)> scene;
-    std::function<LessonBench()> lesson;
+    std::function<LessonStand()> lesson;
 };
 
 const Stand kStands[] = {
@@ -94,7 +94,7 @@ const Page kPages[] = {
 };
 
 // Every page button under the name the tests know it by.
-const std::pair<const char*, TButton* TLabForm::*> kPageButtons[] = {
+const std::pair<const char*, TButton * TLabForm::*> kPageButtons[] = {
     {"title", &TLabForm::Button4},      {"procedure", &TLabForm::Button1},
     {"experiment", &TLabForm::Button2}, {"calculator", &TLabForm::Button3},
     {"close", &TLabForm::Button5},

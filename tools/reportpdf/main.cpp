@@ -27,14 +27,14 @@ struct Stand {
     const char* name;
     QString title;
     std::function<std::unique_ptr<TLabForm>()> form;
-    std::function<LessonBench()> bench;
+    std::function<LessonStand()> lesson;
     QList<QStringList> rows;
     QStringList answers;
 };
 
 QByteArray Report(const Stand& stand) {
     lesson::LessonRecord r;
-    r.bench = QString::fromLatin1(stand.name);
+    r.stand = QString::fromLatin1(stand.name);
     r.code = *lesson::NormalizeCode(QStringLiteral("9Б-ОПТ"));
     r.pupil = QStringLiteral("Соколова-Ильинская Александра");
     r.group = QStringLiteral("9Б");
@@ -48,7 +48,7 @@ QByteArray Report(const Stand& stand) {
     form->EnterLesson(r.code, r.variant);
     const QDateTime made(QDate(2026, 12, 18), QTime(10, 40), Qt::UTC);
     return ReportDocument(
-               MakeLessonReport(stand.bench(), stand.title, r, form->SceneRaster(), made))
+               MakeLessonReport(stand.lesson(), stand.title, r, form->SceneRaster(), made))
         .Pdf(QStringLiteral("Отчёт"));
 }
 

@@ -58,9 +58,9 @@ TEST(LessonCode, NormalizedToOneFormWhateverTheLayoutAndSeparators) {
 
 // The expected numbers come from an independent FNV-1a (python3) that gives the published
 // values for "" (cbf29ce484222325) and "a" (af63dc4c8601ec8c).
-TEST(LessonCode, HashIsFnv1aOfTheUtf8OfBenchColonCode) {
+TEST(LessonCode, HashIsFnv1aOfTheUtf8OfStandColonCode) {
     struct Case {
-        const char* bench;
+        const char* stand;
         const char* code;
         std::uint64_t hash;
     } cases[] = {
@@ -70,8 +70,8 @@ TEST(LessonCode, HashIsFnv1aOfTheUtf8OfBenchColonCode) {
         {"focuslab", "ФИЗИКА7", 0x22f8b4548c0b2024ULL},  // two bytes a Cyrillic letter
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.bench) + ":" + c.code);
-        EXPECT_EQ(CodeHash(QString::fromUtf8(c.bench), QString::fromUtf8(c.code)), c.hash);
+        SCOPED_TRACE(std::string(c.stand) + ":" + c.code);
+        EXPECT_EQ(CodeHash(QString::fromUtf8(c.stand), QString::fromUtf8(c.code)), c.hash);
     }
 }
 
@@ -166,7 +166,7 @@ TEST(LessonNumbers, LimitsShownCutDownToTwoDigits) {
 
 LessonRecord SampleRecord() {
     LessonRecord r;
-    r.bench = QStringLiteral("spectrolab");
+    r.stand = QStringLiteral("spectrolab");
     r.code = QStringLiteral("ФИЗ7A");
     r.pupil = QStringLiteral("Иванов Иван");
     r.group = QStringLiteral("9Б");
@@ -257,42 +257,42 @@ TEST(LessonRecordText, DamagedTextsRefusedWithAReason) {
 }
 
 TEST(LessonRecordKey, SamePupilWhateverTheCaseAndSpaces) {
-    const QString bench = QStringLiteral("spectrolab");
+    const QString stand = QStringLiteral("spectrolab");
     const QString code = QStringLiteral("ABC");
     const QString key =
-        RecordKey(bench, code, QStringLiteral("иванов иван"), QStringLiteral("9б"), 7);
+        RecordKey(stand, code, QStringLiteral("иванов иван"), QStringLiteral("9б"), 7);
     // From an independent FNV-1a of "spectrolab\nABC\nиванов иван\n9б\n7".
     EXPECT_EQ(key, QStringLiteral("spectrolab-149b590f79494813"));
-    EXPECT_EQ(RecordKey(bench, code, QStringLiteral("  Иванов   Иван "), QStringLiteral(" 9Б"), 7),
+    EXPECT_EQ(RecordKey(stand, code, QStringLiteral("  Иванов   Иван "), QStringLiteral(" 9Б"), 7),
               key);
-    EXPECT_EQ(RecordKey(bench, code, QStringLiteral("Иванов\tИван"), QStringLiteral("9Б"), 7), key);
+    EXPECT_EQ(RecordKey(stand, code, QStringLiteral("Иванов\tИван"), QStringLiteral("9Б"), 7), key);
 
     struct Case {
         const char* what;
-        QString bench, code, pupil, group;
+        QString stand, code, pupil, group;
         int variant;
     } others[] = {
-        {"another variant", bench, code, "Иванов Иван", "9Б", 8},
-        {"another class", bench, code, "Иванов Иван", "9А", 7},
-        {"another pupil", bench, code, "Иванова Ивана", "9Б", 7},
-        {"another lesson", bench, "ABD", "Иванов Иван", "9Б", 7},
-        {"another bench", "focuslab", code, "Иванов Иван", "9Б", 7},
-        {"name and class run together", bench, code, "Иванов Иван\n9Б", "", 7},
+        {"another variant", stand, code, "Иванов Иван", "9Б", 8},
+        {"another class", stand, code, "Иванов Иван", "9А", 7},
+        {"another pupil", stand, code, "Иванова Ивана", "9Б", 7},
+        {"another lesson", stand, "ABD", "Иванов Иван", "9Б", 7},
+        {"another stand", "focuslab", code, "Иванов Иван", "9Б", 7},
+        {"name and class run together", stand, code, "Иванов Иван\n9Б", "", 7},
     };
     for (const auto& c : others) {
         SCOPED_TRACE(c.what);
-        const QString other = RecordKey(c.bench, c.code, c.pupil, c.group, c.variant);
+        const QString other = RecordKey(c.stand, c.code, c.pupil, c.group, c.variant);
         EXPECT_NE(other, key);
-        EXPECT_TRUE(other.startsWith(c.bench + "-"));
-        EXPECT_EQ(other.size(), c.bench.size() + 17);
+        EXPECT_TRUE(other.startsWith(c.stand + "-"));
+        EXPECT_EQ(other.size(), c.stand.size() + 17);
     }
 }
 
 // A course's learner: the variant from the learner's id (values from an independent FNV-1a of
-// "<bench>:<code>:<id>"), the name as the start form writes it, the score at a check.
+// "<stand>:<code>:<id>"), the name as the start form writes it, the score at a check.
 TEST(CourseLearner, VariantNameAndScore) {
     struct VariantCase {
-        const char* bench;
+        const char* stand;
         const char* code;
         const char* id;
         int variant;
@@ -304,7 +304,7 @@ TEST(CourseLearner, VariantNameAndScore) {
     };
     for (const auto& c : variants) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(CourseVariant(QString::fromUtf8(c.bench), QString::fromUtf8(c.code),
+        EXPECT_EQ(CourseVariant(QString::fromUtf8(c.stand), QString::fromUtf8(c.code),
                                 QString::fromUtf8(c.id)),
                   c.variant);
     }

@@ -22,7 +22,7 @@ constexpr char kKillFolderVariable[] = "LESSON_STORE_KILL_FOLDER";
 
 LessonRecord Record(int tries) {
     LessonRecord r;
-    r.bench = QStringLiteral("spectrolab");
+    r.stand = QStringLiteral("spectrolab");
     r.code = QStringLiteral("ФИЗ7A");
     r.pupil = QStringLiteral("Иванов Иван");
     r.group = QStringLiteral("9Б");
@@ -34,7 +34,7 @@ LessonRecord Record(int tries) {
 }
 
 QString KeyOf(const LessonRecord& r) {
-    return RecordKey(r.bench, r.code, r.pupil, r.group, r.variant);
+    return RecordKey(r.stand, r.code, r.pupil, r.group, r.variant);
 }
 
 // The two records the killed writer takes turns with: a short one and one of 1 MB, whose write

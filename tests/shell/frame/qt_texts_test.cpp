@@ -1,4 +1,4 @@
-// The toolkit's own texts are Russian like the rest of the benches: the context menu of an edit
+// The toolkit's own texts are Russian like the rest of the stands: the context menu of an edit
 // field, the pupil's route to paste an answer, opened as a right click opens it.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-// A window with one edit field holding text, as a bench's answer field does.
+// A window with one edit field holding text, as a stand's answer field does.
 class OneEdit : public QWidget {
 public:
     OneEdit() {

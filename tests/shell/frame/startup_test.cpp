@@ -145,7 +145,7 @@ TEST(StartOptions, FitScale) {
         {"1024x768 projector: the plain size already fills it", {992, 665}, {1024, 768}, 1, 1.0},
         {"1280x800 projector", {992, 665}, {1280, 800}, 1, 1.125},
         {"1920x1080, no panel", {992, 665}, {1920, 1080}, 1, 1.5625},
-        {"1920x1080, the lens bench is 4 px taller", {992, 669}, {1920, 1080}, 1, 1.5},
+        {"1920x1080, the lens stand is 4 px taller", {992, 669}, {1920, 1080}, 1, 1.5},
         {"1920x1080 with a 32 px top panel", {992, 665}, {1920, 1048}, 1, 1.5},
         {"a narrow portrait screen: width decides", {992, 665}, {1080, 1920}, 1, 1.0625},
         {"smaller than the window: never below the plain size", {992, 665}, {800, 600}, 1, 1.0},

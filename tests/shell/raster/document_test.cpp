@@ -1,5 +1,5 @@
 // The printed document as a PDF reader sees it (poppler-utils): real text in the embedded
-// Liberation Sans faces only, the letters and signs of the benches' texts read back as written,
+// Liberation Sans faces only, the letters and signs of the stands' texts read back as written,
 // nothing cut or run off a page however long a word or a table, and a picture drawn pixel for
 // pixel.
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@ lesson_atspi.py <stand> <field name> <field text> <secret>...: waits for the sta
 form, fills it in and presses «Начать» through the form's own accessible interfaces (text and
 action, as an assistive tool does), waits until the window's name tells the lesson, then reads
 every object of the application, hidden ones included: its name, description, text and value.
-The read-out named <field name> must hold <field text> (so the tree read is the bench's), and
+The read-out named <field name> must hold <field text> (so the tree read is the stand's), and
 none of the <secret> numbers (the hidden value, in every way it may be written) may be found
 anywhere. Then «Проверить» of the page «Измерения», pressed twice on the empty table, must be
 spoken twice: a notice shown with the same verdict each time. Every wait polls with a deadline.

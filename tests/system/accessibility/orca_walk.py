@@ -1,7 +1,7 @@
-"""One keyboard walk of a bench with the Orca screen reader listening, read from Orca's own log.
+"""One keyboard walk of a stand with the Orca screen reader listening, read from Orca's own log.
 
 orca_walk.py <stand> <log copy>: starts Orca (speech and braille output switched off: Orca still
-logs every phrase it would speak as «SPEECH OUTPUT», here line by line), gives the bench's window the keyboard and
+logs every phrase it would speak as «SPEECH OUTPUT», here line by line), gives the stand's window the keyboard and
 walks it with real X keys (xdotool) as a pupil who cannot see the screen would: to the
 experiment page, to each scene control, a key on each, a wrong answer checked twice. After each
 key the phrase Orca must speak is awaited in its log, with a deadline. The spoken lines of the

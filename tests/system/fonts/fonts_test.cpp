@@ -1,4 +1,4 @@
-// The fonts the benches draw with: every font the forms declare resolves to the pinned family,
+// The fonts the stands draw with: every font the forms declare resolves to the pinned family,
 // in the asked style, and holds every character the pages show, so nothing falls back to
 // whatever other fonts the machine has.
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ void ExpectPinned(QWidget& form) {
     }
 }
 
-TEST(PinnedFonts, GratingBenchDrawsEveryTextInItsDeclaredFont) {
+TEST(PinnedFonts, GratingStandDrawsEveryTextInItsDeclaredFont) {
     ErrorBoxRecorder rec;
     spectrolab::TForm1 form;
     ExpectPinned(form);
@@ -71,7 +71,7 @@ TEST(PinnedFonts, GratingBenchDrawsEveryTextInItsDeclaredFont) {
               kPinnedFamily);
 }
 
-TEST(PinnedFonts, LensBenchDrawsEveryTextInItsDeclaredFont) {
+TEST(PinnedFonts, LensStandDrawsEveryTextInItsDeclaredFont) {
     ErrorBoxRecorder rec;
     focuslab::TForm1 form;
     ExpectPinned(form);

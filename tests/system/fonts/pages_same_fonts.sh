@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders every page of both benches twice: once where only the Liberation fonts are installed
+# Renders every page of both stands twice: once where only the Liberation fonts are installed
 # (a fresh machine) and once with every font of this machine (DejaVu and whatever else), and
 # expects the same pixels, file by file.
 set -euo pipefail

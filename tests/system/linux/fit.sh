@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs inside xvfb-run on a screen of the given size: start the bench with --scale fit, expect
+# Runs inside xvfb-run on a screen of the given size: start the stand with --scale fit, expect
 # the window at the expected scale and wholly on the screen, tied to its menu entry (WM_CLASS),
 # press «Эксперимент» where the scaled button is drawn, check the scene in a screenshot, press
 # «Закрыть» and expect exit code 0.

@@ -61,7 +61,7 @@ echo "experiment page at ($sx,$sy): $colour"
 if [ "$stand" = spectrolab ]; then
     # An error box while a button is held: letters in the wavelength read-out, then the upper
     # half of the spin button held for 0.8 s. Its first repeat fails; exactly one box may open,
-    # and no other after the release. Return closes it and the bench takes input again.
+    # and no other after the release. Return closes it and the stand takes input again.
     windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$wid" | sort -u; }
     count() { grep -c . || true; }
     # Polls `check` until it succeeds or 30 s have passed.

@@ -1,4 +1,4 @@
-// The benches started with --scale on projector-sized screens: the whole framed window lies on
+// The stands started with --scale on projector-sized screens: the whole framed window lies on
 // the screen's available area at the largest scale that allows it, the scene is scaled without
 // smoothing, and a drag still lands where the pupil points. Each case starts its own
 // application on an offscreen screen of the given size, through the programs' own start-up.
@@ -26,16 +26,16 @@
 
 namespace {
 
-struct Bench {
+struct Stand {
     const char* name;
     int clientHeight;
     std::function<std::unique_ptr<TLabForm>()> make;
     std::function<TImage*(TLabForm&)> scene;
 };
 
-const Bench kGrating{"spectrolab", 665, [] { return std::make_unique<spectrolab::TForm1>(); },
+const Stand kGrating{"spectrolab", 665, [] { return std::make_unique<spectrolab::TForm1>(); },
                      [](TLabForm& f) { return static_cast<spectrolab::TForm1&>(f).Img_osn; }};
-const Bench kLens{"focuslab", 669, [] { return std::make_unique<focuslab::TForm1>(); },
+const Stand kLens{"focuslab", 669, [] { return std::make_unique<focuslab::TForm1>(); },
                   [](TLabForm& f) { return static_cast<focuslab::TForm1&>(f).Img_osn; }};
 
 // One offscreen screen of the given size, with window frames, as a platform configuration.
@@ -73,18 +73,18 @@ struct Started {
     double scale = 0;
 };
 
-Started Start(const Bench& bench, const QStringList& options) {
+Started Start(const Stand& stand, const QStringList& options) {
     static QByteArray name("bench");
     static char* argv[] = {name.data(), nullptr};
     static int argc = 1;
     Started s;
-    s.scale = ApplyStartScale(ParseStartOptions(options), bench.clientHeight, argc, argv);
+    s.scale = ApplyStartScale(ParseStartOptions(options), stand.clientHeight, argc, argv);
     s.app = std::make_unique<QApplication>(argc, argv);
     InitLabApplication();
     Application().ShowErrorBox = [](const QString&, const QString& text) {
         ADD_FAILURE() << "unexpected error box: " << text.toStdString();
     };
-    s.form = bench.make();
+    s.form = stand.make();
     s.form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(s.form.get()));
     return s;
@@ -118,7 +118,7 @@ void ExpectSceneScaledWithoutSmoothing(QWidget& window, TImage* scene, double fa
 
 struct FitCase {
     const char* what;
-    const Bench* bench;
+    const Stand* stand;
     QSize screen;
     double expected;  // the scale the README gives a teacher for this screen
 };
@@ -128,7 +128,7 @@ class FitScreen : public ::testing::TestWithParam<FitCase> {};
 TEST_P(FitScreen, WholeWindowOnTheScreenAtTheLargestScale) {
     const FitCase& c = GetParam();
     ScreenOfSize screenConfig(c.screen);
-    Started s = Start(*c.bench, {QStringLiteral("--scale"), QStringLiteral("fit")});
+    Started s = Start(*c.stand, {QStringLiteral("--scale"), QStringLiteral("fit")});
     TLabForm& form = *s.form;
     QScreen* screen = form.screen();
     ASSERT_NE(screen, nullptr);
@@ -136,7 +136,7 @@ TEST_P(FitScreen, WholeWindowOnTheScreenAtTheLargestScale) {
     EXPECT_DOUBLE_EQ(s.scale, c.expected);
     EXPECT_DOUBLE_EQ(form.devicePixelRatioF(), c.expected);
     // The client area keeps its size in its own pixels: nothing inside moves.
-    EXPECT_EQ(form.size(), QSize(kClientWidth, c.bench->clientHeight));
+    EXPECT_EQ(form.size(), QSize(kClientWidth, c.stand->clientHeight));
     // The framed window, title bar included, lies on the available area.
     const QRect avail = screen->availableGeometry();
     EXPECT_TRUE(avail.contains(form.frameGeometry()))
@@ -146,7 +146,7 @@ TEST_P(FitScreen, WholeWindowOnTheScreenAtTheLargestScale) {
     // One step more would not leave room for the window and its frame.
     const double next = c.expected + 1.0 / 16;
     EXPECT_TRUE(kClientWidth * next + 8 > c.screen.width() ||
-                c.bench->clientHeight * next + 40 > c.screen.height());
+                c.stand->clientHeight * next + 40 > c.screen.height());
     // «Закрыть» is on the screen.
     const TLabForm& cf = form;
     const QRect closeButton(cf.Button5->mapToGlobal(QPoint(0, 0)), cf.Button5->size());
@@ -154,7 +154,7 @@ TEST_P(FitScreen, WholeWindowOnTheScreenAtTheLargestScale) {
 
     form.Button2Click();
     QApplication::processEvents();
-    ExpectSceneScaledWithoutSmoothing(form, c.bench->scene(form), c.expected);
+    ExpectSceneScaledWithoutSmoothing(form, c.stand->scene(form), c.expected);
 }
 
 const FitCase kFitCases[] = {

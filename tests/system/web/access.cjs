@@ -4,12 +4,12 @@
 // - the window is a region named by its title, placed where the window is drawn; the page
 //   buttons, and on «Эксперимент» the stand's controls, are there with their roles and names;
 // - the scene control dragged as on Linux (<stand>-4-dragged.txt; the scene then equals the
-//   Linux build's pixel for pixel) gives the slider the value the bench's read-out shows, as
+//   Linux build's pixel for pixel) gives the slider the value the stand's read-out shows, as
 //   its aria-valuetext («λ = … нм», «расстояние … см») and aria-valuenow;
 // - the keyboard's focus stays on the canvas, which names the focused control as its active
 //   descendant: Tab moves it to the next control, and the copy of each lies exactly inside the
-//   yellow focus frame the bench draws around it; a reader that moves the focus to a copy moves
-//   the bench's focus there, the page's focus goes back to the canvas and the next Tab goes on
+//   yellow focus frame the stand draws around it; a reader that moves the focus to a copy moves
+//   the stand's focus there, the page's focus goes back to the canvas and the next Tab goes on
 //   from that control;
 // - a wrong answer typed and «Проверить» activated as a reader activates a button puts «Неверно
 //   !» into an assertive live region; reset and checked again, it is spoken again (the region's
@@ -214,7 +214,7 @@ async function main() {
         log(`after the drag the slider «${after.slider.name}» says «${after.valueText}» (value ${after.slider.value}, ` +
             `${after.slider.props.valuemin}–${after.slider.props.valuemax}), as the read-out «${after.readout}»`);
 
-        // Tab moves the reader's focus with the bench's: each control's copy lies inside the
+        // Tab moves the reader's focus with the stand's: each control's copy lies inside the
         // yellow frame drawn around it.
         const framed = async (node) => {
             const [x, y, w, h] = (await rectOf(node)).map(Math.round);
@@ -241,7 +241,7 @@ async function main() {
         }
         log(`Tab moves the focus the reader hears, framed on the canvas: ${tabbed.join(', then ')}`);
 
-        // A reader's move of the focus to the answer field's copy: the bench's focus follows,
+        // A reader's move of the focus to the answer field's copy: the stand's focus follows,
         // the page's focus is back on the canvas, and Tab goes on from the field.
         nodes = await tree();
         const answer = find(nodes, 'textbox', stands.answer);
@@ -250,14 +250,14 @@ async function main() {
             const f = await focusedControl();
             return f && f.dom === answer.dom && (await evaluate('document.activeElement.tagName')) === 'CANVAS';
         });
-        if (!onAnswer) return fail('a reader\'s focus on the answer field\'s copy did not reach the bench\'s field');
+        if (!onAnswer) return fail('a reader\'s focus on the answer field\'s copy did not reach the stand\'s field');
         await key('Tab', 9);
         const next = await waitFor(10, async () => {
             const f = await focusedControl();
             return f && f.dom !== answer.dom && (await framed(f)) ? f : null;
         });
         if (!next) return fail('Tab after a reader\'s focus on the answer field did not move on');
-        log(`a reader's focus on «${answer.name}» moves the bench's focus there; Tab goes on to ${next.role} «${next.name}»`);
+        log(`a reader's focus on «${answer.name}» moves the stand's focus there; Tab goes on to ${next.role} «${next.name}»`);
 
         // A wrong answer (the read-out's value and a digit more) typed into the field, checked
         // through the button's copy as a reader activates it: «Неверно !» in a live region; reset

@@ -88,7 +88,7 @@ async function documentLoaded(evaluate, url) {
     if (!loaded) throw new Error(`${url} did not load within 60 s`);
 }
 
-// The browser's own device pixels a CSS pixel. A bench scaled below one device pixel a window
+// The browser's own device pixels a CSS pixel. A stand scaled below one device pixel a window
 // pixel draws into a larger canvas and tells the page's scripts a ratio divided by that shrink;
 // it keeps the browser's own at hand as window.labBrowserPixelRatio().
 const browserPixelRatio = '(window.labBrowserPixelRatio ? window.labBrowserPixelRatio() : devicePixelRatio)';

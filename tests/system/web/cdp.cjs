@@ -27,7 +27,7 @@ function loadedWithin(page, seconds) {
 }
 
 // A page that only makes a WebGL context: Chromium starts its GPU process (here SwiftShader)
-// for the first such page, as a running browser has long done before a pupil opens the bench.
+// for the first such page, as a running browser has long done before a pupil opens the stand.
 const warmUpPage = 'data:text/html,<canvas id=c></canvas><script>c.getContext("webgl2")</script>';
 
 // A fresh Chromium with its own profile, its first tab attached. Answers { cdp, page, errors,

@@ -11,7 +11,7 @@
 //   to y in the window's client area) gives the Linux build's scene after the drag;
 // - for spectrolab, the wavelength typed as the answer from the keyboard is judged right; then
 //   letters in the wavelength field and the spin button held: exactly one error box opens,
-//   Enter closes it, and the bench goes on working with no box more;
+//   Enter closes it, and the stand goes on working with no box more;
 // - leaving the page asks nothing, and the console has shown no error.
 // With --zip, the same walk on the site unpacked from its zip into a folder and opened by its
 // file:// address, as a pupil opens it from a disk: no server at all.
@@ -24,13 +24,13 @@
 // - the pointer lights «Эксперимент» on the CSS pixels that fall in its columns and not on
 //   those beside them: it lands where it points to a window pixel and a quarter;
 // - the scene control dragged between two points of the window at that scale takes the value
-//   (in the bench's copy for screen readers, a window pixel a step) that the same drag gives
+//   (in the stand's copy for screen readers, a window pixel a step) that the same drag gives
 //   at the window's own size (fitReference). The drag spans whole sixteenths of window pixels,
 //   so that both of its ends are the same fraction of a CSS pixel off whole pixels at every
 //   scale: at an exact mapping it moves the control exactly as far as at the window's own size,
 //   whatever rounding the page's pointer positions take.
 // Then the page made as large as the laptop's and as small as the netbook's again under the
-// open bench (resizeWalk): the window refitted each time, the bench as it was, and the clicks
+// open stand (resizeWalk): the window refitted each time, the stand as it was, and the clicks
 // and the drag landing where they point at the new scale.
 // WebKitGTK keeps the device pixels a CSS pixel it started with: its tablet is walked in a
 // second browser started at that ratio.
@@ -58,7 +58,7 @@ const fits = [
 
 // Each stand's drag for the fits, in window pixels: from the scene control's handle (where the
 // Linux drag starts) along its scale by a whole number of sixteenths of window pixels; and the
-// name of that control in the bench's copy for screen readers.
+// name of that control in the stand's copy for screen readers.
 const fitDrags = { spectrolab: [326, 529, 422, 529], focuslab: [63, 579, 175, 579] };
 const fitSliders = { spectrolab: 'Курсор длины волны на спектре', focuslab: 'Ползунок расстояния от линзы до свечи' };
 
@@ -75,7 +75,7 @@ const wouldAskOnLeave = `(() => {
 // stacks is kept in the out dir).
 const firstLines = (errors) => errors.map((e) => String(e).split('\n')[0]).join('; ');
 
-// The pupil's walk on the bench `stand` in browser `b` at `url`, with a layout viewport of
+// The pupil's walk on the stand `stand` in browser `b` at `url`, with a layout viewport of
 // `width` x `height` pixels; its looks are kept as <prefix>-<look>.png. Answers null when all
 // held, else what failed.
 async function walk(b, { url, stand, width, height, prefix, outDir, scenecompare, linuxPages, log }) {
@@ -117,7 +117,7 @@ async function walk(b, { url, stand, width, height, prefix, outDir, scenecompare
         log('the answer 480, typed, judged right');
         const box = await errorBoxOnce(b, found);
         if (box) return box;
-        log('exactly one error box, closed with Enter; the bench works on');
+        log('exactly one error box, closed with Enter; the stand works on');
     }
 
     // Leaving the page asks nothing. Where the engine's driver leaves without asking, the page's
@@ -131,7 +131,7 @@ async function walk(b, { url, stand, width, height, prefix, outDir, scenecompare
     return null;
 }
 
-// The value the bench's copy for screen readers gives the stand's scene control (a slider:
+// The value the stand's copy for screen readers gives the stand's scene control (a slider:
 // spectrolab's wavelength in nm, a window pixel a nanometre; focuslab's distance in cm, 40
 // window pixels a centimetre), or null while the copy has none.
 const sliderValue = (b, stand) => b.evaluate(`(() => {
@@ -286,7 +286,7 @@ async function fitWalk(b, { url, stand, fit, reference, outDir, scenecompare, li
     return faults.join('; ') || null;
 }
 
-// The page made larger and smaller again under the bench, as a pupil resizes the browser's
+// The page made larger and smaller again under the stand, as a pupil resizes the browser's
 // window or turns a tablet: opened afresh on the page of `small`, «Эксperiment» pressed; the page
 // made as large as `large`: the window fitted again at that scale, still on the experiment page
 // with the scene control where it was, and «Заставка» clicked there shows the title page; made
@@ -321,7 +321,7 @@ async function resizeWalk(b, { url, stand, small, large, reference, outDir, scen
     if ((await sliderValue(b, stand)) !== value) return `the page made larger: ${fitSliders[stand]} moved from ${value}`;
     failed = await press(fitted.origin, large.scale, geometry.titleButton, (share) => share < 0.2, '«Заставка» on the larger page');
     if (failed) return failed;
-    log(`the page made as large as the ${large.name}'s refits the window at ${large.scale}, the bench as it was, and takes a click`);
+    log(`the page made as large as the ${large.name}'s refits the window at ${large.scale}, the stand as it was, and takes a click`);
 
     await b.setViewport(small.width, small.height);
     fitted = await windowAt(b, view, 'smaller', stand, small.scale, 1, 30);

@@ -5,7 +5,7 @@
 //   with the field empty the lesson link asks for the code and the key link is no link;
 // - the teacher's key link opens the key as a page of text, the same text that the x86_64
 //   build's --key prints;
-// - the lesson link opens the bench with its start form; the pupil's name (Cyrillic), class and
+// - the lesson link opens the stand with its start form; the pupil's name (Cyrillic), class and
 //   variant typed from the keyboard, Enter, and «Измерения» clicked show the page that pageshot
 //   --lesson drew on Linux (<stand>-5-lesson.png) pixel for pixel (a few glyph edges one level
 //   of grey apart), so every typed field arrived;

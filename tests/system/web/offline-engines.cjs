@@ -1,6 +1,6 @@
 // node offline-engines.cjs <engine> <site dir> <stand> <out dir> <scenecompare> <Linux pages dir>
 // The site with no network after one visit, in one engine (browsers.cjs; offline.cjs holds
-// the version rules, in Chromium): a copy of the site served locally, the bench's page visited
+// the version rules, in Chromium): a copy of the site served locally, the stand's page visited
 // until its service worker controls it and the worker's cache holds every file sw.js lists;
 // then the server closed (every request refused) and the page opened again: the window shows,
 // and «Эксперимент» shows the Linux build's scene pixel for pixel. Exit code 0 when all holds.

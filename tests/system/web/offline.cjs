@@ -6,18 +6,18 @@
 //   file's contents, name or set gives a new version, a build of the same files the same one,
 //   and neither sw.js nor a zip counts;
 // - the manifest: valid JSON in Russian, start page, standalone, its icons there at the sizes
-//   it names, and Chromium reading it without an error from the home page and each bench page;
+//   it names, and Chromium reading it without an error from the home page and each stand page;
 // - the home page shows the downloads that lie beside it, and only those;
 // - after one visit of the home page, the worker controls the page and its cache holds every
 //   file of the site (but sw.js and zips), each the site's bytes, the program as
 //   application/wasm; then with the link cut and Chromium offline (the page and the worker):
-//   the first bench's page reloaded shows its window, «Эксперимент» the Linux build's scene;
+//   the first stand's page reloaded shows its window, «Эксперимент» the Linux build's scene;
 //   the page with a lesson's query opens from the cache with its address kept; the program
 //   compiles as it streams in from the cache; the home page opens with its pictures and no
 //   downloads;
 // - a new version (every file changed, sw.js made anew) while a page of the old one is open:
 //   the new worker takes over, and the old page still gets the old version's program; the
-//   bench's page visited then is the new version in every response, and the old cache goes;
+//   stand's page visited then is the new version in every response, and the old cache goes;
 // - a third version that a visit finds by itself (the second version's worker active): every
 //   response of the visit is the third version's, its window shows, its cache fills, the
 //   second's goes; with no network again the page is the third version's;
@@ -337,7 +337,7 @@ async function main() {
         if (kept.files[wasm][1] !== 'application/wasm') return (failed = `the cache keeps ${wasm} as ${kept.files[wasm][1]}`);
         log(`the worker controls the home page; its cache labbenches-${worker1} keeps the ${siteNames.length} files of the site`);
 
-        // The bench's page online once, then everything offline.
+        // The stand's page online once, then everything offline.
         await b.navigate(link.url(`${stand}.html`));
         failed = await manifestRead(`${stand}.html`);
         if (failed) return;
@@ -375,7 +375,7 @@ async function main() {
         if (!(await b.evaluate(`document.getElementById('downloads').hidden`))) return (failed = 'offline, the home page shows downloads');
         log('offline, the home page opens with its pictures and no downloads');
 
-        // A second version while the old one's bench page is open (it came offline, from the
+        // A second version while the old one's stand page is open (it came offline, from the
         // first version's cache).
         await b.navigate(link.url(`${stand}.html`));
         await b.evaluate(`navigator.serviceWorker.addEventListener('controllerchange', () => { window.labNewWorker = true; })`);

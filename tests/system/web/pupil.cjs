@@ -1,4 +1,4 @@
-// A bench's window in the browser as the page tests see and use it, whichever engine shows it
+// A stand's window in the browser as the page tests see and use it, whichever engine shows it
 // (a browser of browsers.cjs): where its parts are in the window's client area, what a
 // screenshot shows of it, and a pupil's steps on it, each held against the Linux build's pages.
 'use strict';
@@ -42,7 +42,7 @@ const verdict = [760, 555, 80, 30];   // where «Верно !» shows, in green
 // pixels whatever the window's scale.
 const frame = [4, 26, 4, 4];
 
-// The title bar of the error box, the one thing on the bench in this blue.
+// The title bar of the error box, the one thing on the stand in this blue.
 const boxBlue = [48, 140, 198];
 
 // The pixels of `png` within [x0, x1) x [y0, y1) (clipped to the picture) that `test([r, g, b])`
@@ -65,8 +65,8 @@ function countPixels(png, [x0, y0, x1, y1], test, skip = null) {
 const near = (colour, tolerance) => (p) => p.every((v, i) => Math.abs(v - colour[i]) < tolerance);
 
 // The pixels in the error box's blue within the window's client area, or with `others` set
-// anywhere on the page outside the bench's window and its frame (the title bar of another
-// active window; a new window lands at the page's top left corner, above the bench).
+// anywhere on the page outside the stand's window and its frame (the title bar of another
+// active window; a new window lands at the page's top left corner, above the stand).
 function boxPixels(png, found, others = false) {
     const blue = near(boxBlue, 8);
     if (!others) return countPixels(png, [found.x, found.y, found.x + geometry.clientSize[0], found.y + geometry.clientSize[1]], blue);
@@ -75,7 +75,7 @@ function boxPixels(png, found, others = false) {
     return countPixels(png, [0, 0, png.width, png.height], blue, inside);
 }
 
-// The pixels of a 560 x 12 band of the bench's title bar (right of where a new window lands)
+// The pixels of a 560 x 12 band of the stand's title bar (right of where a new window lands)
 // in the grey Qt gives the title bar of an inactive window.
 const inactiveTitlePixels = (png, found) =>
     countPixels(png, [found.x + 400, found.y - 16, found.x + 960, found.y - 4], near([159, 159, 159], 8));
@@ -152,7 +152,7 @@ const titleBlue = [48, 140, 198];
 
 // Whether `png` shows a window's title bar at `scale` (most of its width, 16 of its 18 rows, in
 // the title bar's blue; every other pixel of every other row looked at): the page has got past
-// its loading text to the bench.
+// its loading text to the stand.
 function titleBarShown(png, scale, ratio) {
     const { pixels, bpp, stride } = png;
     let n = 0;
@@ -198,7 +198,7 @@ const pageScrolling = (b) => b.evaluate(`(() => {
     return seen;
 })()`);
 
-// The looks of browser `b` at the bench `stand`: every screenshot is kept in `outDir` as
+// The looks of browser `b` at the stand `stand`: every screenshot is kept in `outDir` as
 // <prefix>-<name>.png (and the comparer's diff beside it), and `last.text` tells what the last
 // look found. `scenecompare` is the comparer, `linuxPages` the Linux build's pages.
 function looks(b, { stand, outDir, prefix, scenecompare, linuxPages }) {
@@ -257,7 +257,7 @@ async function click(b, found, [x, y]) {
 }
 
 // The wavelength the cursor shows, typed as spectrolab's answer from the browser's keyboard:
-// the bench judges it right («Верно !» in green). Answers what failed, or null.
+// the stand judges it right («Верно !» in green). Answers what failed, or null.
 async function answerTyped(b, found, nm) {
     await click(b, found, answerField);
     await b.keys(String(nm));
@@ -269,7 +269,7 @@ async function answerTyped(b, found, nm) {
 }
 
 // Letters in spectrolab's wavelength field and its spin button held: exactly one error box
-// opens, Enter closes it, and the bench goes on working with no box more. Answers what failed,
+// opens, Enter closes it, and the stand goes on working with no box more. Answers what failed,
 // or null.
 async function errorBoxOnce(b, found) {
     const boxes = async () => boxPixels(decodePng(await b.screenshot()), found);
@@ -286,7 +286,7 @@ async function errorBoxOnce(b, found) {
     await b.keys('Enter');
     // A second box behind the first would stay when the first closes.
     if (!(await waitFor(10, async () => (await boxes()) === 0))) return 'a box is still open after Enter closed one';
-    // The bench takes input again: an arrow step rewrites the read-out and redraws; no box may
+    // The stand takes input again: an arrow step rewrites the read-out and redraws; no box may
     // follow it, nor any late repeat of the spin button within a second.
     await click(b, found, arrowRight);
     const deadline = Date.now() + 1000;

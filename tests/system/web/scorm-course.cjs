@@ -1,10 +1,10 @@
 // node scorm-course.cjs <package zip> <stand> <runtime dir> <out dir> <x86_64 stand>
-// A bench's SCORM 1.2 package in a course system's player (scorm-host.html), the course
+// A stand's SCORM 1.2 package in a course system's player (scorm-host.html), the course
 // system's real run-time scorm-again (scorm12.js of <runtime dir>) committing to a local server
 // as to the course system's own, the package unpacked and served as a course system serves it,
 // the pupil in Debian's headless Chromium (cdp.cjs):
 // - the lesson starts with no start form: the learner's name, the variant the program takes
-//   from the learner's id (1 + FNV-1a of "<bench>:<code>:<id>" mod 40) and the manifest's lesson
+//   from the learner's id (1 + FNV-1a of "<stand>:<code>:<id>" mod 40) and the manifest's lesson
 //   code are in the window's title; the run-time's status went from "not attempted" to
 //   "incomplete";
 // - the pupil types three trials and a wrong answer: «Неверно !», the course holds "failed" and
@@ -74,7 +74,7 @@ function canonical(code) {
         .map((c) => (cyrillic.includes(c) ? latin[cyrillic.indexOf(c)] : c)).join('');
 }
 
-// The variant of a learner in a course: 1 + the 64-bit FNV-1a of "<bench>:<code>:<id>" mod 40.
+// The variant of a learner in a course: 1 + the 64-bit FNV-1a of "<stand>:<code>:<id>" mod 40.
 function courseVariant(code, id) {
     let h = 0xcbf29ce484222325n;
     for (const byte of Buffer.from(`${stand}:${code}:${id}`, 'utf8')) {
@@ -144,7 +144,7 @@ function courseServer(hostPage, runtime, course) {
     }));
 }
 
-// The screen readers' copy of the bench in the player's frame: every element with its role,
+// The screen readers' copy of the stand in the player's frame: every element with its role,
 // name, own text and centre in the player's page.
 const mirrorScript = `(() => {
     const frame = document.getElementById('sco');

@@ -10,9 +10,9 @@
 //   at the normal size the whole window is drawn (its page buttons);
 // - for spectrolab, the wavelength typed as the answer from the keyboard is judged right; then
 //   letters in the wavelength field and the spin button held: exactly one error box opens,
-//   Enter closes it, and the bench goes on working with no box more;
+//   Enter closes it, and the stand goes on working with no box more;
 // - on a small tablet's screen the whole window shows, scaled down to fit; a finger's tap on
-//   «Калькулятор» at its scaled place opens a calculator window of its own, the bench staying
+//   «Калькулятор» at its scaled place opens a calculator window of its own, the stand staying
 //   in view;
 // - leaving the page asks nothing.
 // Every wait polls with a deadline. Exit code 0 when all holds.
@@ -170,14 +170,14 @@ async function main() {
                 log(box);
                 return finish(1);
             }
-            log('exactly one error box, closed with Enter; the bench works on');
+            log('exactly one error box, closed with Enter; the stand works on');
         }
 
         // A small tablet's screen (640 x 400 page pixels, two device pixels each): the page asks
         // for a layout as wide as the fit needs, the browser scales it down, and the whole window
         // shows.
         if (boxPixels(await screen(), found, true) !== 0) {
-            log('an active window besides the bench before the tablet');
+            log('an active window besides the stand before the tablet');
             return finish(1);
         }
         await metrics(640, 400, 2, true);
@@ -190,7 +190,7 @@ async function main() {
         log(`a small tablet's screen: ${view.last.text}`);
 
         // There a finger taps «Калькулятор» at its scaled place: the lab's own calculator opens
-        // as a window of its own with its title bar in the active blue, beside the bench, whose
+        // as a window of its own with its title bar in the active blue, beside the stand, whose
         // title bar, still in view, turns to an inactive window's grey (not a calculator filling
         // the page).
         const near = (p, c) => Math.abs(p[0] - c[0]) < 8 && Math.abs(p[1] - c[1]) < 8 && Math.abs(p[2] - c[2]) < 8;
@@ -207,15 +207,15 @@ async function main() {
         const calculator = await waitFor(30, async () => {
             const png = await screen();
             const grey = count(png, bar, inactiveGrey) / ((bar[2] - bar[0]) * (bar[3] - bar[1]));
-            view.last = { text: `${count(png, whole, activeBlue)} pixels of an active title bar, ${Math.round(grey * 100)} % of the bench's title bar grey` };
+            view.last = { text: `${count(png, whole, activeBlue)} pixels of an active title bar, ${Math.round(grey * 100)} % of the stand's title bar grey` };
             return count(png, whole, activeBlue) > 500 && grey > 0.5;
         });
         await view.save('tablet-calculator');
         if (!calculator) {
-            log(`no calculator window beside the bench within 30 s of a tap on «Калькулятор»: ${view.last.text}`);
+            log(`no calculator window beside the stand within 30 s of a tap on «Калькулятор»: ${view.last.text}`);
             return finish(1);
         }
-        log('a tap on «Калькулятор» opens a calculator window beside the bench');
+        log('a tap on «Калькулятор» opens a calculator window beside the stand');
 
         // Leaving the page asks nothing.
         await page('Page.navigate', { url: 'about:blank' });

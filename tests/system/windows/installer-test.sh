@@ -45,7 +45,7 @@ done
     fail "no uninstall entry in $uninstall_key"
 echo "installer: installed for the current user into $instdir"
 
-# The Start-menu entry starts the bench: its window shows, «Закрыть» ends it.
+# The Start-menu entry starts the stand: its window shows, «Закрыть» ends it.
 "$wine" start /unix "$menu/$menu_entry"
 wid=$(find_window 120 --class spectrolab.exe) || true
 [ -n "$wid" ] || fail "no spectrolab window within 120 s of starting it from the Start menu"
@@ -53,7 +53,7 @@ xdotool mousemove --window "$wid" 900 644 click 1  # «Закрыть»
 wait_until 60 no_window spectrolab.exe || fail "spectrolab still open 60 s after «Закрыть»"
 echo "installer: the Start-menu entry started spectrolab, «Закрыть» ended it"
 
-# The lesson's entry starts the bench with its start form; «Отмена» (Escape) ends the program.
+# The lesson's entry starts the stand with its start form; «Отмена» (Escape) ends the program.
 "$wine" start /unix "$menu/$lesson_entry"
 wid=$(find_window 120 --name '^Лабораторная работа \(урок\)$') || true
 [ -n "$wid" ] || fail "no lesson start form within 120 s of starting the lesson's Start-menu entry"

@@ -21,9 +21,9 @@ struct LessonAnswer {
     QString name;    // for a screen reader: "Длина волны"
 };
 
-struct LessonBench {
-    QString bench;  // the program's name, "spectrolab"
-    // The goal of the work and the equipment on the bench, one sentence each (the report).
+struct LessonStand {
+    QString stand;  // the program's name, "spectrolab"
+    // The goal of the work and the equipment on the stand, one sentence each (the report).
     QString goal;
     QString equipment;
     QList<LessonColumn> columns;

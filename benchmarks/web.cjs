@@ -1,24 +1,24 @@
-// node bench.cjs <site dir> <bench dir> [runs]
+// node web.cjs <site dir> <benchmark dir> [runs]
 // The browser build's figures, as JSON on stdout and a table on stderr:
-// - the download of both benches' pages with the one program they share (labbenches.wasm and
+// - the download of both stands' pages with the one program they share (labbenches.wasm and
 //   .js) and Qt's loader, uncompressed, gzip (level 9) and brotli (quality 11), as a web server
 //   would send them, and the script that carries the program to pages opened from the disk;
 // - the first frame: from the start of the navigation to the moment the window's first picture
-//   goes to the screen, for each bench and for a bare Qt window of the same size built the
-//   same way (<bench dir>/startup_bare); each run in a fresh headless Chromium (no program
+//   goes to the screen, for each stand and for a bare Qt window of the same size built the
+//   same way (<benchmark dir>/startup_bare); each run in a fresh headless Chromium (no program
 //   compiled before) that a WebGL page has warmed up and whose cache is off, the pages taking
 //   turns run by run; the median of [runs] runs (7). A browser's own first start (its GPU
 //   process) costs every page alike, about a second here, and spreads the figures more than
 //   the pages differ: it is not the page's;
 // - the scene redraw against the plain fill of the same rasters, from the benchmarks built for
-//   the browser (<bench dir>/lab_bench.html), run in the same Chromium.
+//   the browser (<benchmark dir>/lab_benchmarks.html), run in the same Chromium.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { openPage, waitFor } = require('../tests/system/web/cdp.cjs');
 
-const [site, benchDir, runsArg] = process.argv.slice(2);
+const [site, benchmarkDir, runsArg] = process.argv.slice(2);
 const runs = Number(runsArg || 7);
 const stands = ['spectrolab', 'focuslab'];
 
@@ -92,11 +92,11 @@ async function firstFrames(pages) {
 }
 
 async function redraw() {
-    const opened = await openPage(benchDir, 'lab_bench.html');
+    const opened = await openPage(benchmarkDir, 'lab_benchmarks.html');
     try {
         const done = await waitFor(1800, async () => opened.errors.length > 0 || opened.lines.includes('end'));
         if (!done || opened.errors.length)
-            throw new Error(`lab_bench: ${done ? opened.errors.join('; ') : 'no end within 30 minutes'}`);
+            throw new Error(`lab_benchmarks: ${done ? opened.errors.join('; ') : 'no end within 30 minutes'}`);
         const text = opened.lines.slice(0, opened.lines.indexOf('end')).join('\n');
         const json = JSON.parse(text.slice(text.indexOf('{')));
         const ns = {};
@@ -123,7 +123,7 @@ async function redraw() {
 
 async function main() {
     const result = { sizes: sizes(site), firstFrame: {}, redraw: null };
-    const pages = { bare: [benchDir, 'startup_bare.html'] };
+    const pages = { bare: [benchmarkDir, 'startup_bare.html'] };
     for (const s of stands) pages[s] = [site, `${s}.html`];
     result.firstFrame = await firstFrames(pages);
     for (const s of stands)
@@ -145,6 +145,6 @@ async function main() {
 }
 
 main().catch((e) => {
-    console.error(`web bench: ${e.message}`);
+    console.error(`web benchmark: ${e.message}`);
     process.exit(1);
 });

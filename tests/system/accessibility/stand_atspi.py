@@ -1,6 +1,6 @@
-"""A bench read and worked through the real AT-SPI bus, as a screen reader and its user do.
+"""A stand read and worked through the real AT-SPI bus, as a screen reader and its user do.
 
-bench_atspi.py <stand>: waits for the stand's window on the accessibility bus, checks that the
+stand_atspi.py <stand>: waits for the stand's window on the accessibility bus, checks that the
 window is the only frame (the pages are parts of it), opens «Эксперимент» through the button's
 action, and then, for each scene control of the stand, reads its Value interface and the spoken
 value ("valuetext"), moves it by a key and by the mouse (real X input through xdotool) and
@@ -24,7 +24,7 @@ failures = []
 
 
 def log(text):
-    print(f'atspi bench {stand}: {text}', flush=True)
+    print(f'atspi stand {stand}: {text}', flush=True)
 
 
 def fail(text):
@@ -246,7 +246,7 @@ def verdict_spoken_twice(app, events, answer_fields, button_name, wrong):
                  f'({events.seen[-6:]})')
             return
         log(f'check {attempt}: the notice «{spoken()[0][2]}» shown')
-        # The bench's button now resets the answer («Сброс»); a second check starts again.
+        # The stand's button now resets the answer («Сброс»); a second check starts again.
         reset = find(app, 'push button', 'Сброс')
         if reset:
             press(reset)
